@@ -1,0 +1,17 @@
+// Small checked helpers over C streams.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+// Length of an open stream in bytes, or -1. Leaves the position unchanged.
+long long streamLength(FILE* file);
+// Length of a named file in bytes, or -1 when it cannot be opened.
+long long fileLength(const char* name);
+// fflush, then fsync: true when the data has reached the disk.
+bool flushAndSync(FILE* file);
+// Little-endian fields.
+uint16_t getLe16(const uint8_t* p);
+uint32_t getLe32(const uint8_t* p);
+void putLe16(uint8_t* p, uint16_t v);
+void putLe32(uint8_t* p, uint32_t v);

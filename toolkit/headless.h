@@ -1,0 +1,45 @@
+// The scripted backend for tests: no window, input from a script.
+//
+// Steps are taken one at a time, each when the program waits for input. A
+// hold step lets the program poll the held button that many times before the
+// step after it (a release) is taken. When the program waits and the script
+// is used up, ScriptExhausted is thrown so that the test fails at once
+// instead of hanging.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+namespace headless {
+
+struct ScriptExhausted : std::runtime_error {
+  ScriptExhausted() : std::runtime_error("the program waits for input but the script is used up") {}
+};
+
+// Back to a machine with a display and a mouse, 4096 KB of video memory, no
+// window, an empty script, an empty key buffer, all buttons up, pixels 0.
+void reset();
+void setDisplayAvailable(bool available);
+void setVideoMemoryKB(int kilobytes);
+void setMouseAvailable(bool available);
+
+// Script steps.
+void click(int x, int y, int buttons = 1);  // press and release before the next poll
+void press(int x, int y, int buttons = 1);
+void hold(int polls);                       // polls of the held button before the next step
+void release();
+void move(int x, int y);
+void key(uint16_t code);
+void type(const std::string& text);  // printable characters and '\n' as BIOS keys
+void closeWindow();
+int stepsLeft();
+
+// What the program did.
+bool windowOpen();
+std::string windowTitle();
+const uint8_t* palette();  // the palette as last written, 768 bytes
+long delayTotalMs();
+int presents();            // how often the screen would have been shown
+
+}  // namespace headless

@@ -1,0 +1,14 @@
+// BIOS key codes used by the programs: scan code high byte, character low byte.
+#pragma once
+
+#include <cstdint>
+
+constexpr int16_t keyEnter = 0x1C0D;
+constexpr int16_t keyEscape = 0x011B;
+constexpr int16_t keyBackspace = 0x0E08;
+constexpr int16_t keyTab = 0x0F09;
+constexpr int16_t keyRight = 0x4D00;
+constexpr int16_t keyLeft = 0x4B00;
+constexpr int16_t keyUp = 0x4800;
+constexpr int16_t keyDown = 0x5000;
+constexpr int16_t keyCtrlC = 0x2E03;
