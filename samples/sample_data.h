@@ -1,0 +1,43 @@
+// Test and demo data made by our own code: game archives and Scenario files
+// built in memory, and the sample archive and scenario of the demo.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "plane.h"
+#include "scenario.h"
+
+using Bytes = std::vector<uint8_t>;
+
+// One index record of an archive under construction.
+struct ArchiveItem {
+  uint32_t id = 0;
+  Bytes data;                 // the entry's bytes
+  long long dataOffset = -1;  // place in the data area; -1: after the previous item's data
+  long long declaredSize = -1;  // dataSize written in the index; -1: data.size()
+  int sameDataAs = -1;        // index of an earlier item whose data this record shares
+};
+
+// Header (entry count, 4 reserved bytes), index, data area; gaps are zero.
+Bytes buildArchive(const std::vector<ArchiveItem>& items);
+
+// A plane's 8192 bytes in file order (row by row, little-endian), and back.
+Bytes planeBytesOf(const Plane& cells);
+void planeFromBytes(const uint8_t* bytes, Plane& cells);
+
+// A Scenario file in the standard layout holding these planes.
+Bytes buildScenario(const Planes& planes);
+
+// Maps drawn by code with template stamps of the editor's MAP palette;
+// `variant` picks one of several different pictures.
+void drawSampleMap(int variant, Plane& cells);
+
+// The demo data: an archive with several maps, entries of other sizes and
+// two records sharing data; a scenario with something on every plane.
+Bytes sampleArchive();
+Bytes sampleScenario();
+
+bool writeFileBytes(const std::string& path, const Bytes& bytes);
+Bytes readFileBytes(const std::string& path);  // empty when it cannot be read
