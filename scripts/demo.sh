@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Sets everything up, builds, makes the sample archive and scenario, and
+# opens the editor on the sample scenario.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+
+jobs=$(nproc 2>/dev/null || echo 2)
+cmake -S . -B build
+cmake --build build -j"$jobs"
+mkdir -p out
+[ -f out/general.mix ] && [ -f out/scen.dat ] || ./build/samples/makesamples out
+exec ./build/editor/fieldplan out/scen.dat
