@@ -36,8 +36,16 @@ void drawSampleMap(int variant, Plane& cells);
 
 // The demo data: an archive with several maps, entries of other sizes and
 // two records sharing data; a scenario with something on every plane.
+// The archive's ten records, in index order: maps at the archive offsets
+// 0x7e and 0x307e; entries of 4096, 8192 + 65536 and 8193 bytes; the map at
+// sampleArchiveMapOffset; a record sharing the data of the map at 0x307e; a
+// map; an entry of 100 bytes; last, an entry said to hold 8192 bytes whose
+// data the file ends 1000 bytes into.
 Bytes sampleArchive();
 Bytes sampleScenario();
+
+// The archive offset of a map of sampleArchive() that no other record shares.
+constexpr uint32_t sampleArchiveMapOffset = 0x1a2b6;
 
 bool writeFileBytes(const std::string& path, const Bytes& bytes);
 Bytes readFileBytes(const std::string& path);  // empty when it cannot be read

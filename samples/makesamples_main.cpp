@@ -1,0 +1,30 @@
+// makesamples DIR: writes the sample game archive and Scenario file into DIR.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "sample_data.h"
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fputs("Usage: makesamples DIR\n", stdout);
+    return 2;
+  }
+  std::error_code ignored;  // a directory that cannot be made shows as a failed write
+  std::filesystem::create_directories(argv[1], ignored);
+  const std::string dir = argv[1];
+  const struct {
+    const char* name;
+    Bytes bytes;
+  } files[] = {{"general.mix", sampleArchive()}, {"scen.dat", sampleScenario()}};
+  for (const auto& file : files) {
+    const std::string path = dir + "/" + file.name;
+    if (!writeFileBytes(path, file.bytes)) {
+      std::printf("Couldn't write file %s\n", path.c_str());
+      return 1;
+    }
+    std::printf("Wrote %s (%zu bytes).\n", path.c_str(), file.bytes.size());
+  }
+  std::printf("A map starts at archive offset %lx.\n", static_cast<unsigned long>(sampleArchiveMapOffset));
+  return 0;
+}

@@ -1,0 +1,14 @@
+# The map tools and the sample data. The tools are run as real programs, so
+# the tests know where the binaries are.
+add_executable(tools_tests
+  ${CMAKE_CURRENT_LIST_DIR}/tools_tests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/samples_tests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tools_test_support.cpp)
+target_link_libraries(tools_tests PRIVATE tools_lib samples GTest::gtest_main)
+target_compile_definitions(tools_tests PRIVATE
+  ARCHSWAP_BIN="$<TARGET_FILE:archswap>"
+  PLOTLIFT_BIN="$<TARGET_FILE:plotlift>"
+  PLOTDROP_BIN="$<TARGET_FILE:plotdrop>"
+  MAKESAMPLES_BIN="$<TARGET_FILE:makesamples>")
+add_dependencies(tools_tests archswap plotlift plotdrop makesamples)
+gtest_discover_tests(tools_tests)

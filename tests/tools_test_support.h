@@ -1,0 +1,47 @@
+// Helpers for the tests of the map tools and the sample data: a scratch
+// folder that other users can reach, and running a real binary with given
+// standard input while capturing its standard output and exit code.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "sample_data.h"
+
+// A fresh folder under /tmp, mode 0755 so that a program run as another
+// user can reach the files in it; removed with everything in it.
+class ScratchDir {
+ public:
+  ScratchDir();
+  ~ScratchDir();
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+  std::string path(const std::string& name) const { return root_ + "/" + name; }
+
+ private:
+  std::string root_;
+};
+
+struct RunResult {
+  int exitCode = -1;  // 128 + signal number when killed by a signal
+  std::string out;
+};
+
+// Runs program with args, feeding `input` on standard input. With
+// `unprivileged` the program runs as user and group 65534 with no
+// supplementary groups, so that file modes apply to it.
+RunResult runProgram(const std::string& program, const std::vector<std::string>& args,
+                     const std::string& input = "", bool unprivileged = false);
+
+// Equality of two byte strings that reports the first difference instead of
+// printing both.
+::testing::AssertionResult sameBytes(const Bytes& actual, const Bytes& expected);
+
+// `base` with `patch` written over it at `offset`.
+Bytes patched(Bytes base, long offset, const Bytes& patch);
+
+// 8192 bytes that are no map of the samples.
+Bytes patternMap();

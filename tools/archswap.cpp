@@ -1,0 +1,116 @@
+#include "archswap.h"
+
+#include <cctype>
+#include <vector>
+
+#include "archive.h"
+#include "fileio.h"
+#include "plane.h"
+#include "tool_support.h"
+
+namespace {
+
+int hexDigitValue(int c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+int refuse(const char* message) {
+  std::fputs(message, stdout);
+  return exitFailure;
+}
+
+}  // namespace
+
+uint32_t scanHexOffset(FILE* in) {
+  int c = std::getc(in);
+  while (c != EOF && std::isspace(c)) c = std::getc(in);
+  bool negative = false;
+  if (c == '+' || c == '-') {
+    negative = c == '-';
+    c = std::getc(in);
+  }
+  if (c == '0') {
+    c = std::getc(in);
+    if (c == 'x' || c == 'X') c = std::getc(in);
+  }
+  // Saturate rather than wrap, so that a long number cannot alias a real
+  // offset through its low 32 bits.
+  uint64_t value = 0;
+  for (int digit; (digit = hexDigitValue(c)) >= 0; c = std::getc(in)) {
+    value = value * 16 + static_cast<uint64_t>(digit);
+    if (value > 0xFFFFFFFFu) value = 0x100000000u;
+  }
+  if (c != EOF) std::ungetc(c, in);
+  const uint32_t magnitude = value > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<uint32_t>(value);
+  return negative ? 0u - magnitude : magnitude;
+}
+
+int archswapMain(int argc, char** argv) {
+  if (argc != 3) {
+    std::fputs("Usage: archswap general.mix new.map\n", stdout);
+    return exitUsage;
+  }
+  const long long mapLength = fileLength(argv[2]);
+  FileHandle archive(std::fopen(argv[1], "rb+"));
+  FileHandle map(std::fopen(argv[2], "rb"));
+  if (!archive || !map) return refuse("One of the named file does not exist. Exiting.\n");
+  if (mapLength != mapEntryBytes) {
+    std::fputs("The map file is not the correct size. Aborting the\n", stdout);
+    std::fputs("process.\n", stdout);
+    return exitFailure;
+  }
+
+  std::fputs("Map replacement program (map tools team) version 1.0a\n", stdout);
+  std::fputs("\n", stdout);
+  std::fputs("\nEnter offset of the map you wish to replace: ", stdout);
+  std::fflush(stdout);
+  const uint32_t target = scanHexOffset(stdin);
+
+  ArchiveHeader header;
+  std::vector<ArchiveEntry> index;
+  switch (readArchiveIndex(archive.get(), header, index)) {
+    case ArchiveOk:
+      break;
+    case ArchiveTooShort:
+      return refuse("The archive is too short to hold its index. Exiting.\n");
+    case ArchiveReadError:
+      return refuse("Could not read the archive index. Exiting.\n");
+  }
+
+  int matches = 0;
+  const ArchiveEntry* found = nullptr;
+  for (const ArchiveEntry& entry : index) {
+    if (archiveOffset(header, entry) == target) {
+      ++matches;
+      found = &entry;
+    }
+  }
+  if (matches == 0) return refuse("Could not vefify this as an acceptable offset. Exiting\n");
+  if (matches > 1) {
+    std::fputs("This address occured more than once in the header\n", stdout);
+    std::fputs("information. Exiting\n", stdout);
+    return exitFailure;
+  }
+  if (!isMapEntry(header, *found, streamLength(archive.get()))) {
+    return refuse("This location does not point to a map. Exiting\n");
+  }
+
+  Plane cells{};
+  if (std::fseek(map.get(), 0, SEEK_SET) != 0 || !readPlane(map.get(), cells)) {
+    return refuse("Could not read the map file. Exiting.\n");
+  }
+
+  std::fputs("Writing new map...\n", stdout);
+  // The success line comes only once the bytes are on disk and the archive
+  // is closed without error.
+  const bool written = std::fseek(archive.get(), static_cast<long>(target), SEEK_SET) == 0 &&
+                       writePlane(archive.get(), cells) && flushAndSync(archive.get());
+  if (!closeWritten(archive) || !written) {
+    return refuse("Could not write the map into the archive. Exiting.\n");
+  }
+  std::printf("Map changed at offset %lx.\n", static_cast<unsigned long>(target));
+  return exitSuccess;
+}

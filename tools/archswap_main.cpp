@@ -1,0 +1,3 @@
+#include "archswap.h"
+
+int main(int argc, char** argv) { return archswapMain(argc, argv); }

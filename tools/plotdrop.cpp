@@ -1,0 +1,49 @@
+#include "plotdrop.h"
+
+#include <vector>
+
+#include "fileio.h"
+#include "plane.h"
+#include "scenario.h"
+#include "tool_support.h"
+
+int plotdropMain(int argc, char** argv) {
+  if (argc < 3) {
+    std::fputs("Usage: plotdrop newmap.map scen.dat\n", stdout);
+    return exitUsage;
+  }
+  const char* mapName = argv[1];
+  const char* scenarioName = argv[2];
+
+  FileHandle map(std::fopen(mapName, "rb"));
+  FileHandle scenario(std::fopen(scenarioName, "rb+"));
+  if (!map || !scenario) {
+    std::fputs("Could not open one of the specified files. Exiting.\n", stdout);
+    return exitFailure;
+  }
+  // A map file of any other length would leave part of the plane without
+  // data from the file; refuse it as archswap does.
+  if (streamLength(map.get()) != planeBytes) {
+    std::fputs("The map file is not the correct size. Aborting the\n", stdout);
+    std::fputs("process.\n", stdout);
+    return exitFailure;
+  }
+  ScenarioHeader header;
+  std::vector<IndexEntry> index;
+  if (!acceptScenario(readScenarioIndex(scenario.get(), header, index, 1), scenarioName)) {
+    return exitFailure;
+  }
+  Plane cells{};
+  if (std::fseek(map.get(), 0, SEEK_SET) != 0 || !readPlane(map.get(), cells)) {
+    std::printf("Couldn't read file %s. Exiting.\n", mapName);
+    return exitFailure;
+  }
+
+  const bool written = std::fseek(scenario.get(), static_cast<long>(index[0].offset), SEEK_SET) == 0 &&
+                       writePlane(scenario.get(), cells) && flushAndSync(scenario.get());
+  if (!closeWritten(scenario) || !written) {
+    std::printf("Couldn't write file %s. Exiting.\n", scenarioName);
+    return exitFailure;
+  }
+  return exitSuccess;
+}

@@ -1,0 +1,3 @@
+#include "plotdrop.h"
+
+int main(int argc, char** argv) { return plotdropMain(argc, argv); }

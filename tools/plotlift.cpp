@@ -1,0 +1,49 @@
+#include "plotlift.h"
+
+#include <vector>
+
+#include "fileio.h"
+#include "plane.h"
+#include "scenario.h"
+#include "tool_support.h"
+
+int plotliftMain(int argc, char** argv) {
+  if (argc < 3) {
+    std::fputs("Usage: plotlift scen.dat scen.map\n", stdout);
+    return exitUsage;
+  }
+  const char* scenarioName = argv[1];
+  const char* mapName = argv[2];
+
+  FileHandle scenario(std::fopen(scenarioName, "rb"));
+  if (!scenario) {
+    std::printf("Couldn't open file %s\n", scenarioName);
+    return exitFailure;
+  }
+  // Everything is read and checked before the map file is created, so a
+  // refusal leaves no new or emptied map file behind.
+  ScenarioHeader header;
+  std::vector<IndexEntry> index;
+  if (!acceptScenario(readScenarioIndex(scenario.get(), header, index, 1), scenarioName)) {
+    return exitFailure;
+  }
+  Plane cells{};
+  if (std::fseek(scenario.get(), static_cast<long>(index[0].offset), SEEK_SET) != 0 ||
+      !readPlane(scenario.get(), cells)) {
+    std::printf("Couldn't read file %s. Exiting.\n", scenarioName);
+    return exitFailure;
+  }
+
+  FileHandle map(std::fopen(mapName, "wb"));
+  if (!map) {
+    std::printf("Couldn't create file %s\n", mapName);
+    return exitFailure;
+  }
+  const bool written = writePlane(map.get(), cells) && flushAndSync(map.get());
+  if (!closeWritten(map) || !written) {
+    std::printf("Couldn't write file %s. Exiting.\n", mapName);
+    return exitFailure;
+  }
+  std::printf("Map written to file %s.\n", mapName);
+  return exitSuccess;
+}

@@ -1,0 +1,3 @@
+#include "plotlift.h"
+
+int main(int argc, char** argv) { return plotliftMain(argc, argv); }
