@@ -24,14 +24,25 @@ void setDisplayAvailable(bool available);
 void setVideoMemoryKB(int kilobytes);
 void setMouseAvailable(bool available);
 
-// Script steps.
+// Script steps. A blocking wait (waitEvent with nothing to report,
+// waitForRelease, line input, biosReadKey) takes one step. While a button is
+// held the program does not block, so each mouse poll after the one that
+// reported the press takes a step instead, and sees the button still held
+// unless that step released it. So:
+//   click(x, y)                       one mouse event at (x, y)
+//   press(x, y); release()            the same
+//   press(x, y); hold(n); release()   n + 1 mouse events, the first at (x, y)
+//   press(a, b); move(c, d); release()  two events, at (a, b) then (c, d)
+// A key step while a button is held waits in the key buffer until the
+// button has been released (the mouse is polled first).
 void click(int x, int y, int buttons = 1);  // press and release before the next poll
 void press(int x, int y, int buttons = 1);
 void hold(int polls);                       // polls of the held button before the next step
-void release();
+void release();                             // every button up
 void move(int x, int y);
 void key(uint16_t code);
-void type(const std::string& text);  // printable characters and '\n' as BIOS keys
+void type(const std::string& text);  // one key step per character; '\n' is Enter;
+                                     // std::invalid_argument for bytes no key types
 void closeWindow();
 int stepsLeft();
 

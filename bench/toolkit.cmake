@@ -1,0 +1,7 @@
+# The kit's benchmarks: drawing and showing the screen. The idle processor
+# figure of a program waiting for input is measured by idle_cpu.py.
+include_guard(GLOBAL)
+
+add_executable(toolkit_bench toolkit_bench.cpp)
+target_include_directories(toolkit_bench PRIVATE ${PROJECT_SOURCE_DIR}/toolkit)
+target_link_libraries(toolkit_bench PRIVATE toolkit_headless benchmark::benchmark_main)

@@ -1,0 +1,60 @@
+// What the kit costs per screen: repainting a map-like grid, and turning the
+// framebuffer into the window's pixels.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "graphics.h"
+#include "headless.h"
+#include "kit.h"
+
+namespace {
+
+constexpr int cells = 64;
+constexpr int cellSize = 7;
+
+// The map view of the programs: 64 x 64 cells of 7 x 7 pixels, each filled
+// in its colour, then the 128 grid lines over them.
+void BM_RepaintMapGrid(benchmark::State& state) {
+  headless::reset();
+  setGraphicsMode();
+  int frame = 0;
+  for (auto _ : state) {
+    for (int x = 0; x < cells; ++x)
+      for (int y = 0; y < cells; ++y)
+        fillBox(1, (x * 7 + y * 3 + frame) % 40 + 5, x * cellSize, y * cellSize, x * cellSize + cellSize - 1,
+                y * cellSize + cellSize - 1);
+    for (int i = 0; i < cells; ++i) {
+      drawLine(1, 0, 0, i * cellSize, cells * cellSize - 1, i * cellSize);
+      drawLine(1, 0, i * cellSize, 0, i * cellSize, cells * cellSize - 1);
+    }
+    ++frame;
+    benchmark::DoNotOptimize(frameBuffer());
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_RepaintMapGrid)->Unit(benchmark::kMicrosecond);
+
+// Palette to ARGB lookup, then 640 x 480 pixels through it with the cursor
+// over them: the work of every present.
+void BM_FramebufferToWindow(benchmark::State& state) {
+  headless::reset();
+  setGraphicsMode();
+  for (int y = 0; y < screenHeight; ++y) drawLine(1, y & 255, 0, y, screenWidth - 1, y);
+  enterMouse();
+  showCursor();
+  kit::pointerMoved(320, 240);
+  std::vector<uint32_t> window(screenWidth * screenHeight);
+  uint32_t lookup[256];
+  for (auto _ : state) {
+    kit::buildColourLookup(lookup);
+    kit::renderArgb(lookup, window.data(), screenWidth);
+    benchmark::DoNotOptimize(window.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * screenWidth * screenHeight * 4);
+}
+BENCHMARK(BM_FramebufferToWindow)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

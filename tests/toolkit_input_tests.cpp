@@ -1,0 +1,222 @@
+// The input event layer of input.h on scripted input, and the mouse state
+// the window backend feeds it (kit.h).
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "graphics.h"
+#include "headless.h"
+#include "input.h"
+#include "keys.h"
+#include "kit.h"
+
+namespace {
+
+class Input : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    headless::reset();
+    setGraphicsMode();
+    initMouse();
+    showCursor();
+  }
+
+  // Every event the program gets until the script is used up.
+  static std::vector<InputEvent> drain() {
+    std::vector<InputEvent> events;
+    InputEvent event;
+    try {
+      for (;;) {
+        waitEvent(event);
+        events.push_back(event);
+        if (event.kind == NoInput) break;
+      }
+    } catch (const headless::ScriptExhausted&) {
+    }
+    return events;
+  }
+};
+
+::testing::AssertionResult isMouse(const InputEvent& e, int x, int y, int buttons) {
+  if (e.kind == MouseInput && e.x == x && e.y == y && e.buttons == buttons) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "kind " << e.kind << " at " << e.x << "," << e.y << " buttons " << e.buttons;
+}
+
+TEST_F(Input, AHeldButtonGivesAnEventOnEveryCallAtTheCurrentPosition) {
+  headless::press(100, 120);
+  headless::hold(2);
+  headless::move(130, 140);
+  headless::release();
+  const auto events = drain();
+  ASSERT_EQ(events.size(), 4u);
+  EXPECT_TRUE(isMouse(events[0], 100, 120, 1));
+  EXPECT_TRUE(isMouse(events[1], 100, 120, 1));
+  EXPECT_TRUE(isMouse(events[2], 100, 120, 1));
+  EXPECT_TRUE(isMouse(events[3], 130, 140, 1));
+  EXPECT_EQ(mouseButtons, 0) << "the last poll saw the release";
+}
+
+TEST_F(Input, AKeyWaitsWhileAButtonIsHeld) {
+  headless::press(50, 60);
+  headless::key(0x1265);
+  headless::release();
+  const auto events = drain();
+  ASSERT_EQ(events.size(), 3u);
+  EXPECT_TRUE(isMouse(events[0], 50, 60, 1));
+  EXPECT_TRUE(isMouse(events[1], 50, 60, 1));
+  EXPECT_EQ(events[2].kind, KeyInput);
+  EXPECT_EQ(events[2].key, 0x1265);
+}
+
+TEST_F(Input, TheMouseIsPolledBeforeAKeyAlreadyWaiting) {
+  kit::keyTyped(keyEscape);
+  kit::buttonPressed(10, 20, 2);
+  kit::buttonReleased(2);
+  const auto events = drain();
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_TRUE(isMouse(events[0], 10, 20, 2));
+  EXPECT_EQ(events[1].kind, KeyInput);
+  EXPECT_EQ(events[1].key, keyEscape);
+}
+
+TEST_F(Input, RecordFieldsOfKeyAndMouseEvents) {
+  headless::key(0x1265);
+  headless::click(300, 200, 3);  // left and right together
+  InputEvent event;
+  event.x = event.y = 7;
+  event.buttons = 5;
+  waitEvent(event);
+  EXPECT_EQ(event.kind, KeyInput);
+  EXPECT_EQ(event.key, 0x1265);
+  EXPECT_EQ(event.x, -1);
+  EXPECT_EQ(event.y, -1);
+  EXPECT_EQ(event.buttons, 0);
+  // The same record for a mouse event keeps the earlier key.
+  waitEvent(event);
+  EXPECT_TRUE(isMouse(event, 300, 200, 3));
+  EXPECT_EQ(event.key, 0x1265);
+}
+
+TEST_F(Input, AQuickClickIsReportedOnceWhereItWasPressed) {
+  // Press, move and release all arrive before the program polls.
+  kit::buttonPressed(100, 100, 1);
+  kit::pointerMoved(200, 210);
+  kit::buttonReleased(1);
+  const auto events = drain();
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_TRUE(isMouse(events[0], 100, 100, 1));
+  EXPECT_EQ(kit::pointerX(), 200);
+}
+
+TEST_F(Input, TwoQuickClicksStayTwo) {
+  kit::buttonPressed(10, 10, 1);
+  kit::buttonReleased(1);
+  kit::buttonPressed(20, 20, 2);
+  kit::buttonReleased(2);
+  const auto events = drain();
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_TRUE(isMouse(events[0], 10, 10, 1));
+  EXPECT_TRUE(isMouse(events[1], 20, 20, 2));
+}
+
+TEST_F(Input, ASecondButtonPressedBeforeThePollJoinsTheFirst) {
+  kit::buttonPressed(40, 40, 1);
+  kit::buttonPressed(42, 41, 2);
+  InputEvent event;
+  waitEvent(event);
+  EXPECT_TRUE(isMouse(event, 40, 40, 3));
+  headless::hold(1);
+  waitEvent(event);  // still both held
+  EXPECT_TRUE(isMouse(event, 42, 41, 3));
+}
+
+TEST_F(Input, AReleaseBeforeTheRepeatPreventsASecondReport) {
+  // The press is seen; by the next poll the release has arrived.
+  kit::buttonPressed(5, 5, 1);
+  InputEvent event;
+  waitEvent(event);
+  EXPECT_TRUE(isMouse(event, 5, 5, 1));
+  kit::buttonReleased(1);
+  EXPECT_EQ(pollMouse(), 0);
+}
+
+TEST_F(Input, PositionsAreClampedToTheScreen) {
+  kit::buttonPressed(-20, 700, 1);
+  InputEvent event;
+  waitEvent(event);
+  EXPECT_TRUE(isMouse(event, 0, 479, 1));
+}
+
+TEST_F(Input, WaitForReleaseWaitsOutTheHeldButtonAndItsPresses) {
+  headless::press(10, 10);
+  headless::hold(3);
+  headless::click(20, 20);  // made while waiting: not reported later
+  headless::release();
+  headless::key(keyEnter);
+  InputEvent event;
+  waitEvent(event);
+  ASSERT_TRUE(isMouse(event, 10, 10, 1));
+  waitForRelease();
+  EXPECT_EQ(mouseButtons, 0);
+  waitEvent(event);
+  EXPECT_EQ(event.kind, KeyInput);
+  EXPECT_EQ(event.key, keyEnter);
+  EXPECT_EQ(headless::stepsLeft(), 0);
+}
+
+TEST_F(Input, KeysTypedDuringWaitForReleaseStayQueued) {
+  headless::press(10, 10);
+  headless::key(0x1F73);
+  headless::release();
+  InputEvent event;
+  waitEvent(event);
+  waitForRelease();
+  EXPECT_EQ(pollKey(), 0x1F73);
+  EXPECT_EQ(pollKey(), 0);
+}
+
+TEST_F(Input, ClosingTheWindowEndsEveryWait) {
+  headless::closeWindow();
+  InputEvent event;
+  event.key = 0x1265;
+  waitEvent(event);
+  EXPECT_EQ(event.kind, NoInput);
+  waitEvent(event);
+  EXPECT_EQ(event.kind, NoInput);
+  EXPECT_TRUE(quitRequested());
+  waitForRelease();  // returns at once too
+}
+
+TEST_F(Input, WaitingWithTheScriptUsedUpFailsAtOnce) {
+  InputEvent event;
+  EXPECT_THROW(waitEvent(event), headless::ScriptExhausted);
+  // A held button that is never released would repeat for ever.
+  headless::press(1, 1);
+  waitEvent(event);
+  EXPECT_THROW(waitEvent(event), headless::ScriptExhausted);
+}
+
+TEST_F(Input, TheScreenIsShownBeforeEveryBlockingWait) {
+  headless::move(3, 3);
+  headless::key(keyEscape);
+  const int before = headless::presents();
+  InputEvent event;
+  waitEvent(event);
+  EXPECT_EQ(headless::presents(), before + 2);
+}
+
+TEST(InitMouse, WithoutAMouseTheProgramEndsWithCode1) {
+  headless::reset();
+  headless::setMouseAvailable(false);
+  EXPECT_EXIT(initMouse(), ::testing::ExitedWithCode(1), "");
+}
+
+TEST(InitMouse, LeavesTheCursorHidden) {
+  headless::reset();
+  initMouse();
+  EXPECT_FALSE(cursorVisible());
+  showCursor();
+  EXPECT_TRUE(cursorVisible());
+}
+
+}  // namespace

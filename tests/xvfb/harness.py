@@ -1,0 +1,358 @@
+"""Drives the suite's graphical programs in a real window under Xvfb.
+
+Python 3, standard library only; needs the commands Xvfb, xdotool and xwd
+(Debian: xvfb xdotool x11-apps). All coordinates are pixels of the
+programs' 640 x 480 picture, whatever the window's size and scale.
+
+    from harness import Display, missing_tools
+
+    if missing_tools():                 # list of commands not installed
+        sys.exit(77)                    # ctest: SKIP_RETURN_CODE 77
+    with Display() as display:          # a new Xvfb on a free display, 1024x768x24
+        app = display.start(["./fieldplan", "scen.dat"], cwd=workdir)
+        app.wait_for_window()           # the program's window, by its pid
+        app.wait_until(lambda: app.pixel(500, 180) == (224, 224, 224))
+        app.click(517, 181)             # left click; button=3 is the right button
+        app.press(100, 100); app.release()   # hold a button down
+        app.move(200, 200)
+        app.key("ctrl+c")               # xdotool key names: Return, Escape, Right, e, ...
+        app.type("-5\\n")               # literal text ("\\n" is typed as Return)
+        shot = app.screenshot()         # Screenshot: .pixel(x, y) -> (r, g, b), .rgb bytes
+        code, out, err = app.wait_exit(timeout=10)
+        lines = app.output_lines()      # what it printed so far (stdout)
+    # leaving the block kills every program started and the Xvfb
+
+Program.wait_for_output(text) waits until a line of standard output holds
+text. Every wait takes a timeout in seconds and raises TimeoutError. The
+programs run with DISPLAY set to the Xvfb and SDL_VIDEODRIVER=x11; their
+standard input is closed. On a failure, TimeoutError and AssertionError
+messages say what was awaited.
+"""
+
+import os
+import shutil
+import signal
+import struct
+import subprocess
+import threading
+import time
+
+PICTURE_WIDTH = 640
+PICTURE_HEIGHT = 480
+POLL_SECONDS = 0.02
+TOOLS = ("Xvfb", "xdotool", "xwd")
+
+
+def missing_tools():
+    """The commands this harness needs that are not installed."""
+    return [tool for tool in TOOLS if shutil.which(tool) is None]
+
+
+def wait_until(predicate, timeout=10.0, what="the condition"):
+    """Polls predicate() until it is true; TimeoutError after timeout seconds."""
+    deadline = time.monotonic() + timeout
+    while True:
+        try:
+            if predicate():
+                return
+        except (subprocess.CalledProcessError, ValueError):
+            pass  # a window that is not ready yet
+        if time.monotonic() > deadline:
+            raise TimeoutError(f"timed out after {timeout} s waiting for {what}")
+        time.sleep(POLL_SECONDS)
+
+
+class Screenshot:
+    """A 640 x 480 picture as RGB bytes, row by row."""
+
+    def __init__(self, rgb):
+        self.rgb = rgb
+
+    def pixel(self, x, y):
+        i = 3 * (y * PICTURE_WIDTH + x)
+        return tuple(self.rgb[i:i + 3])
+
+
+def _parse_xwd(data):
+    """Window pixels of an xwd dump (ZPixmap, 24 or 32 bits) -> (w, h, get, rows).
+
+    get(x, y) gives one pixel as (r, g, b); rows(left, top, step) gives the
+    picture sampled every step pixels from (left, top) as RGB bytes."""
+    fields = struct.unpack(">25I", data[:100])
+    header_size, version, pixmap_format = fields[0], fields[1], fields[2]
+    width, height = fields[4], fields[5]
+    byte_order, bits_per_pixel, bytes_per_line = fields[7], fields[11], fields[12]
+    red_mask, green_mask, blue_mask = fields[14], fields[15], fields[16]
+    ncolors = fields[19]
+    if version != 7 or pixmap_format != 2 or bits_per_pixel not in (24, 32):
+        raise ValueError(f"unsupported xwd dump: version {version}, format {pixmap_format}, "
+                         f"{bits_per_pixel} bits per pixel")
+    start = header_size + 12 * ncolors
+    step = bits_per_pixel // 8
+    order = "little" if byte_order == 0 else "big"
+
+    def shift_of(mask):
+        return (mask & -mask).bit_length() - 1
+
+    shifts = [(mask, shift_of(mask)) for mask in (red_mask, green_mask, blue_mask)]
+
+    def get(x, y):
+        offset = start + y * bytes_per_line + x * step
+        value = int.from_bytes(data[offset:offset + step], order)
+        return tuple((value & mask) >> shift for mask, shift in shifts)
+
+    # Byte positions of red, green and blue within a pixel, when each is one byte.
+    byte_of = {}
+    for colour, (mask, shift) in zip("rgb", shifts):
+        if mask >> shift == 0xFF and shift % 8 == 0:
+            index = shift // 8
+            byte_of[colour] = index if order == "little" else step - 1 - index
+
+    def rows(left, top, scale):
+        rgb = bytearray(3 * PICTURE_WIDTH * PICTURE_HEIGHT)
+        for y in range(PICTURE_HEIGHT):
+            out = 3 * PICTURE_WIDTH * y
+            line = start + (top + y * scale) * bytes_per_line + left * step
+            if len(byte_of) == 3:
+                end = line + PICTURE_WIDTH * scale * step
+                for channel, colour in enumerate("rgb"):
+                    rgb[out + channel:out + 3 * PICTURE_WIDTH:3] = \
+                        data[line + byte_of[colour]:end:step * scale]
+            else:
+                for x in range(PICTURE_WIDTH):
+                    rgb[out + 3 * x:out + 3 * x + 3] = bytes(get(left + x * scale, top + y * scale))
+        return bytes(rgb)
+
+    return width, height, get, rows
+
+
+class Program:
+    """A program started on a Display. Use Display.start to make one."""
+
+    def __init__(self, display, argv, cwd=None, env=None):
+        self.display = display
+        full_env = dict(os.environ)
+        full_env.update(env or {})
+        full_env["DISPLAY"] = display.name
+        full_env.setdefault("SDL_VIDEODRIVER", "x11")
+        self.process = subprocess.Popen(
+            argv, cwd=cwd, env=full_env, stdin=subprocess.DEVNULL,
+            stdout=subprocess.PIPE, stderr=subprocess.PIPE, start_new_session=True)
+        self.pid = self.process.pid
+        self.window = None
+        self._lines = []
+        self._stderr = []
+        self._lock = threading.Lock()
+        self._readers = [
+            threading.Thread(target=self._read, args=(self.process.stdout, self._lines), daemon=True),
+            threading.Thread(target=self._read, args=(self.process.stderr, self._stderr), daemon=True),
+        ]
+        for reader in self._readers:
+            reader.start()
+
+    def _read(self, stream, lines):
+        for raw in iter(stream.readline, b""):
+            with self._lock:
+                lines.append(raw.decode(errors="replace").rstrip("\n"))
+        stream.close()
+
+    # ---- output and exit ----
+
+    def output_lines(self):
+        with self._lock:
+            return list(self._lines)
+
+    def error_lines(self):
+        with self._lock:
+            return list(self._stderr)
+
+    def wait_for_output(self, text, timeout=10.0):
+        """Waits until a line of standard output contains text; returns that line."""
+        found = []
+
+        def seen():
+            for line in self.output_lines():
+                if text in line:
+                    found.append(line)
+                    return True
+            if self.process.poll() is not None:
+                raise AssertionError(f"the program ended (code {self.process.returncode}) before "
+                                     f"printing {text!r}; stdout: {self.output_lines()}, "
+                                     f"stderr: {self.error_lines()}")
+            return False
+
+        wait_until(seen, timeout, f"output {text!r}")
+        return found[0]
+
+    def wait_exit(self, timeout=10.0):
+        """Waits for the program to end: (exit code, stdout text, stderr text)."""
+        try:
+            code = self.process.wait(timeout)
+        except subprocess.TimeoutExpired:
+            raise TimeoutError(f"the program did not end within {timeout} s") from None
+        for reader in self._readers:
+            reader.join(2)
+        return code, "\n".join(self.output_lines()), "\n".join(self.error_lines())
+
+    def running(self):
+        return self.process.poll() is None
+
+    def kill(self):
+        if self.process.poll() is None:
+            try:
+                os.killpg(self.pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+            self.process.wait(5)
+
+    # ---- the window ----
+
+    def _xdotool(self, *args, check=True):
+        return subprocess.run(["xdotool", *map(str, args)], env=self.display.env, check=check,
+                              capture_output=True, text=True, timeout=10)
+
+    def _find_windows(self):
+        result = self._xdotool("search", "--onlyvisible", "--pid", self.pid, check=False)
+        return [line for line in result.stdout.split() if line.strip()]
+
+    def wait_for_window(self, timeout=10.0, stable_seconds=0.3):
+        """Finds the program's visible window by its pid; waits until its id is stable."""
+        state = {"id": None, "since": 0.0}
+
+        def stable():
+            if self.process.poll() is not None:
+                raise AssertionError(f"the program ended (code {self.process.returncode}) before "
+                                     f"showing a window; stderr: {self.error_lines()}")
+            windows = self._find_windows()
+            now = time.monotonic()
+            current = windows[-1] if windows else None
+            if current != state["id"]:
+                state["id"], state["since"] = current, now
+                return False
+            return current is not None and now - state["since"] >= stable_seconds
+
+        wait_until(stable, timeout, "the program's window")
+        self.window = state["id"]
+        # Without a window manager nothing gives the window the keyboard.
+        self._xdotool("windowfocus", self.window, check=False)
+        return self.window
+
+    def geometry(self):
+        """(width, height, scale, left, top): the window and where the picture sits in it."""
+        result = self._xdotool("getwindowgeometry", "--shell", self.window)
+        values = dict(line.split("=", 1) for line in result.stdout.split() if "=" in line)
+        width, height = int(values["WIDTH"]), int(values["HEIGHT"])
+        scale = max(1, min(width // PICTURE_WIDTH, height // PICTURE_HEIGHT))
+        left = (width - PICTURE_WIDTH * scale) // 2
+        top = (height - PICTURE_HEIGHT * scale) // 2
+        return width, height, scale, left, top
+
+    def _to_window(self, x, y):
+        _, _, scale, left, top = self.geometry()
+        return left + x * scale + scale // 2, top + y * scale + scale // 2
+
+    # ---- input ----
+
+    def move(self, x, y):
+        wx, wy = self._to_window(x, y)
+        self._xdotool("mousemove", "--window", self.window, wx, wy)
+
+    def click(self, x, y, button=1):
+        """Moves to (x, y) and clicks: press and release back to back. 1 left, 2 middle, 3 right."""
+        self.move(x, y)
+        self._xdotool("click", button)
+
+    def press(self, x, y, button=1):
+        self.move(x, y)
+        self._xdotool("mousedown", button)
+
+    def release(self, button=1):
+        self._xdotool("mouseup", button)
+
+    def key(self, *names):
+        """xdotool key names, e.g. "e", "shift+e", "ctrl+c", "Escape", "Return", "Right"."""
+        self._xdotool("key", "--delay", 30, *names)
+
+    def type(self, text):
+        """Types text literally; a "\\n" is typed as Return."""
+        parts = text.split("\n")
+        for i, part in enumerate(parts):
+            if part:
+                self._xdotool("type", "--delay", 30, "--", part)
+            if i < len(parts) - 1:
+                self.key("Return")
+
+    # ---- pictures ----
+
+    def screenshot(self):
+        """The program's 640 x 480 picture as it is shown now."""
+        dump = subprocess.run(["xwd", "-id", self.window, "-silent"], env=self.display.env,
+                              check=True, capture_output=True, timeout=10).stdout
+        width, height, _, rows = _parse_xwd(dump)
+        scale = max(1, min(width // PICTURE_WIDTH, height // PICTURE_HEIGHT))
+        left = (width - PICTURE_WIDTH * scale) // 2
+        top = (height - PICTURE_HEIGHT * scale) // 2
+        return Screenshot(rows(left, top, scale))
+
+    def pixel(self, x, y):
+        """One pixel of the picture, (r, g, b), without taking a whole screenshot."""
+        _, _, scale, left, top = self.geometry()
+        dump = subprocess.run(["xwd", "-id", self.window, "-silent"], env=self.display.env,
+                              check=True, capture_output=True, timeout=10).stdout
+        return _parse_xwd(dump)[2](left + x * scale, top + y * scale)
+
+    def wait_until(self, predicate, timeout=10.0, what="the condition"):
+        wait_until(predicate, timeout, what)
+
+
+class Display:
+    """An Xvfb server on a free display; a context manager that cleans up everything."""
+
+    def __init__(self, width=1024, height=768, depth=24):
+        self.size = (width, height, depth)
+        self.server = None
+        self.programs = []
+        self.name = None
+        self.env = None
+
+    def __enter__(self):
+        read_end, write_end = os.pipe()
+        width, height, depth = self.size
+        self.server = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{width}x{height}x{depth}",
+             "-nolisten", "tcp"],
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+            start_new_session=True)
+        os.close(write_end)
+        number = b""
+        deadline = time.monotonic() + 10
+        with os.fdopen(read_end, "rb") as reader:
+            while not number.endswith(b"\n"):
+                if time.monotonic() > deadline or self.server.poll() is not None:
+                    self.__exit__(None, None, None)
+                    raise RuntimeError("Xvfb did not start")
+                chunk = reader.read(1)
+                if not chunk:
+                    break
+                number += chunk
+        self.name = ":" + number.decode().strip()
+        self.env = dict(os.environ, DISPLAY=self.name)
+        return self
+
+    def start(self, argv, cwd=None, env=None):
+        """Starts a program on this display; argv[0] is the executable."""
+        program = Program(self, [str(a) for a in argv], cwd=cwd, env=env)
+        self.programs.append(program)
+        return program
+
+    def __exit__(self, *exc):
+        for program in self.programs:
+            program.kill()
+        if self.server and self.server.poll() is None:
+            self.server.terminate()
+            try:
+                self.server.wait(5)
+            except subprocess.TimeoutExpired:
+                self.server.kill()
+                self.server.wait(5)
+        return False

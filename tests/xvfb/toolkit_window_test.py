@@ -1,0 +1,148 @@
+#!/usr/bin/env python3
+"""The kit's real window under Xvfb, driven with xdotool.
+
+Usage: toolkit_window_test.py PATH/TO/toolkit_window_demo
+Exit code 0 on success, 1 on a failure, 77 when Xvfb or xdotool is missing.
+"""
+import os
+import signal
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from harness import Display, missing_tools  # noqa: E402
+
+RED, BLUE, ORANGE, FACE, BLACK, WHITE = (255, 0, 0), (0, 0, 170), (255, 130, 0), (227, 227, 227), (0, 0, 0), (255, 255, 255)
+failures = []
+
+
+def check(condition, message):
+    if not condition:
+        failures.append(message)
+        print("FAIL:", message, flush=True)
+
+
+def count(app, line):
+    return sum(1 for seen in app.output_lines() if seen == line)
+
+
+def start(display, demo):
+    app = display.start([demo])
+    app.wait_for_output("ready")
+    app.wait_for_window()
+    app.wait_until(lambda: app.pixel(50, 30) == RED, 5, "the first picture")
+    return app
+
+
+def at_scale_one(demo):
+    """A 1024 x 768 desktop: the window opens at scale 1."""
+    with Display(1024, 768) as display:
+        app = start(display, demo)
+        width, height, scale, _, _ = app.geometry()
+        check((width, height, scale) == (640, 480, 1), f"window {width}x{height} at scale {scale}")
+
+        shot = app.screenshot()
+        for (x, y), colour, what in [((10, 10), RED, "VGA entry 40, top left corner"),
+                                     ((109, 59), RED, "VGA entry 40, bottom right corner"),
+                                     ((110, 30), BLACK, "beside the box"),
+                                     ((150, 30), BLUE, "EGA entry 1"),
+                                     ((250, 30), ORANGE, "an entry the program wrote"),
+                                     ((552, 172), FACE, "the CLOSE button's face"),
+                                     ((551, 171), WHITE, "the CLOSE button's lit edge")]:
+            check(shot.pixel(x, y) == colour, f"{what} at {x},{y}: {shot.pixel(x, y)}, wanted {colour}")
+
+        # Mouse buttons, numbered as the programs want them.
+        app.click(100, 200)
+        app.wait_for_output("left 100 200")
+        app.click(101, 201, 3)
+        app.wait_for_output("right 101 201")
+        app.click(300, 50, 2)
+        app.wait_for_output("mouse 300 50 4")
+
+        # Fast clicks on the tile: every one reported once, none lost, none
+        # merged, none doubled (the tile's 30 ms feedback lets each release
+        # arrive before the next poll, as a button's feedback does).
+        app.move(300, 200)
+        app._xdotool("click", "--repeat", 12, "--delay", 10, 1)
+        app.click(301, 201)
+        app.wait_for_output("left 301 201")
+        check(count(app, "left 300 200") == 12, f"{count(app, 'left 300 200')} of 12 fast clicks reported")
+
+        # Keys as the BIOS gives them.
+        for name, code in [("t", "0x1474"), ("shift+e", "0x1245"), ("Right", "0x4d00"), ("ctrl+a", "0x1e01"),
+                           ("F1", "0x3b00")]:
+            app.key(name)
+            app.wait_for_output(f"key {code}")
+        app.key("ctrl")  # a modifier alone is not a key
+        app.key("Left")
+        app.wait_for_output("key 0x4b00")
+        check(app.output_lines()[-2:] == ["key 0x3b00", "key 0x4b00"], f"a lone Ctrl gave a key: {app.output_lines()[-3:]}")
+
+        # Line input: the EDIT button (its hotkey is e), text shown as typed.
+        app.click(517, 181)
+        app.wait_for_output("edit")
+        app.type("-5")
+        def text_shown():
+            shot = app.screenshot()
+            return WHITE in [shot.pixel(480 + x, 250 + y) for x in range(16) for y in range(14)]
+        app.wait_until(text_shown, 5, "the typed text")
+        app.type("\n")
+        app.wait_for_output("number -5")
+        app.key("e")
+        app.wait_for_output("edit")
+        app.type("1")
+        app.key("Escape")
+        app.wait_for_output("abandoned")
+
+        # CLOSE by its hotkey ends the program with code 1.
+        app.key("ctrl+c")
+        code, out, _ = app.wait_exit(10)
+        check(code == 1 and out.splitlines()[-1] == "close", f"CLOSE: exit {code}, last line {out.splitlines()[-1:]}")
+
+
+def scaled(demo):
+    """A 1600 x 1200 desktop: scale 2, then a resized window with black bars."""
+    with Display(1600, 1200) as display:
+        app = start(display, demo)
+        width, height, scale, _, _ = app.geometry()
+        check((width, height, scale) == (1280, 960, 2), f"window {width}x{height} at scale {scale}")
+        shot = app.screenshot()
+        check(shot.pixel(109, 59) == RED and shot.pixel(110, 59) == BLACK, "the picture scaled by 2")
+        app.click(447, 447)
+        app.wait_for_output("left 447 447")
+
+        app._xdotool("windowsize", app.window, 1400, 1000)
+        app.wait_until(lambda: app.geometry()[:2] == (1400, 1000), 5, "the resized window")
+        _, _, scale, left, top = app.geometry()
+        check((scale, left, top) == (2, 60, 20), f"picture at scale {scale} from {left},{top}")
+        app.wait_until(lambda: app.pixel(10, 10) == RED, 5, "the picture redrawn after the resize")
+        # A click in the black bar is not a click on the picture.
+        app._xdotool("mousemove", "--window", app.window, 20, 500)
+        app._xdotool("click", 1)
+        app.click(200, 300)
+        app.wait_for_output("left 200 300")
+        check(not [line for line in app.output_lines() if line.startswith(("mouse", "left 0"))],
+              f"the black bar click was reported: {app.output_lines()}")
+
+        # Asked to end (as by its close button): the program ends as CLOSE does.
+        app.process.send_signal(signal.SIGTERM)
+        code, out, _ = app.wait_exit(10)
+        check(code == 1 and out.splitlines()[-1] == "quit", f"window close: exit {code}, {out.splitlines()[-1:]}")
+
+
+def main():
+    if len(sys.argv) != 2:
+        sys.exit(__doc__)
+    missing = missing_tools()
+    if missing:
+        print("SKIPPED: not installed:", " ".join(missing))
+        sys.exit(77)
+    started = time.monotonic()
+    at_scale_one(sys.argv[1])
+    scaled(sys.argv[1])
+    print(f"{'FAILED' if failures else 'passed'} in {time.monotonic() - started:.1f} s")
+    sys.exit(1 if failures else 0)
+
+
+if __name__ == "__main__":
+    main()

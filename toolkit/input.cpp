@@ -1,0 +1,68 @@
+// The input event layer of input.h.
+#include "input.h"
+
+#include <cstdlib>
+
+#include "graphics.h"
+#include "kit.h"
+#include "platform.h"
+
+int16_t mouseX = 0;
+int16_t mouseY = 0;
+int16_t mouseButtons = 0;
+
+void initMouse() {
+  if (detectMouse() == 0) std::exit(1);
+  enterMouse();
+  defaultCursor();
+}
+
+int pollMouse() {
+  mouseStatus(mouseX, mouseY, mouseButtons);
+  return mouseButtons != 0 ? 1 : 0;
+}
+
+int pollKey() { return biosKeyWaiting() ? biosReadKey() : 0; }
+
+void waitEvent(InputEvent& event) {
+  // The mouse first, then the keyboard; where the DOS layer spun over the two
+  // polls, this one sleeps in the window system until something arrives. A
+  // key is written into the record only when it is the event, so a mouse
+  // event always leaves `key` as the caller had it.
+  for (;;) {
+    if (quitRequested()) {
+      event.kind = NoInput;
+      event.x = event.y = -1;
+      event.buttons = 0;
+      return;
+    }
+    if (pollMouse()) break;
+    if (const int key = pollKey(); key != 0) {
+      event.key = static_cast<int16_t>(key);
+      break;
+    }
+    platform::waitForInput();
+  }
+  event.buttons = mouseButtons;
+  if (event.buttons != 0) {
+    event.kind = MouseInput;
+    event.x = mouseX;
+    event.y = mouseY;
+  } else {
+    event.kind = KeyInput;
+    event.x = event.y = -1;
+  }
+}
+
+void waitForRelease() {
+  for (;;) {
+    platform::pollEvents(true);
+    if (kit::heldButtons() == 0 || quitRequested()) break;
+    platform::waitForInput();
+  }
+  // The press being waited out, and any made meanwhile, are not reported later.
+  kit::dropPendingPresses();
+  mouseX = static_cast<int16_t>(kit::pointerX());
+  mouseY = static_cast<int16_t>(kit::pointerY());
+  mouseButtons = static_cast<int16_t>(kit::heldButtons());
+}

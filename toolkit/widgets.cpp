@@ -1,0 +1,173 @@
+// The widgets of widgets.h: the raised panel and the three click areas.
+#include "widgets.h"
+
+#include <cstring>
+#include <new>
+
+#include "graphics.h"
+
+namespace {
+
+constexpr int litEdge = 31;
+constexpr int shadedEdge = 23;
+constexpr int face = 30;
+
+constexpr int16_t editorO = 0x186F;  // o
+constexpr int16_t viewerO = 0x180F;  // Ctrl+O
+
+bool anyButtonPresses = false;  // the viewer's Buttons take every mouse button
+
+}  // namespace
+
+int16_t hotkeyTable[26] = {
+    0x1E01, 0x3002, 0x2E03, 0x2004, 0x1265, 0x2106, 0x2207, 0x2308, 0x1709,
+    0x240A, 0x256B, 0x260C, 0x320D, 0x4D00, editorO, 0x4B00, 0x1011, 0x1372,
+    0x1F73, 0x1414, 0x1615, 0x2F16, 0x1117, 0x2D18, 0x1519, 0x2C1A,
+};
+
+void setWidgetStyle(WidgetStyle style) {
+  hotkeyTable['O' - 'A'] = style == ViewerStyle ? viewerO : editorO;
+  anyButtonPresses = style == ViewerStyle;
+}
+
+// ---- Windw ----
+
+Windw::Windw(int x_, int y_, int width_, int height_, int innerFrame_, int saveBackground_)
+    : x(static_cast<int16_t>(x_)),
+      y(static_cast<int16_t>(y_)),
+      width(static_cast<int16_t>(width_)),
+      height(static_cast<int16_t>(height_)),
+      innerFrame(static_cast<int16_t>(innerFrame_)),
+      saveBackground(static_cast<int16_t>(saveBackground_)) {}
+
+Windw::~Windw() {
+  if (saveBackground && savedBlock) {
+    hideCursor();
+    putBlock(1, x, y, savedBlock);
+    delete[] savedBlock;
+    savedBlock = nullptr;
+    showCursor();
+  }
+}
+
+void Windw::draw() {
+  const int w = width, h = height;
+  hideCursor();
+  // The background is saved once, at the first draw: a later draw would
+  // otherwise save the widget itself. No memory: nothing saved, nothing put back.
+  if (saveBackground && !savedBlock) {
+    savedBlock = new (std::nothrow) uint8_t[static_cast<size_t>((w + 1) * (h + 1) + 4)];
+    if (savedBlock) saveBlock(x, y, x + w, y + h, savedBlock);
+  }
+  drawLine(1, litEdge, x + 1, y + 1, x + w - 1, y + 1);
+  drawLine(1, litEdge, x + 1, y + 1, x + 1, y + h - 1);
+  drawLine(1, shadedEdge, x + 2, y + h - 1, x + w - 1, y + h - 1);
+  drawLine(1, shadedEdge, x + w - 1, y + 2, x + w - 1, y + h - 1);
+  fillBox(1, face, x + 2, y + 2, x + w - 2, y + h - 2);
+  if (innerFrame) {
+    drawLine(1, shadedEdge, x + 10, y + 10, x + w - 10, y + 10);
+    drawLine(1, shadedEdge, x + 10, y + 10, x + 10, y + h - 10);
+    drawLine(1, litEdge, x + w - 10, y + 10, x + w - 10, y + h - 10);
+    drawLine(1, litEdge, x + 10, y + h - 10, x + w - 10, y + h - 10);
+  }
+  showCursor();
+}
+
+void Windw::getEvent() { waitEvent(event); }
+
+void Windw::animatePress(int delay) {
+  const int w = width, h = height;
+  hideCursor();
+  // The face and label move one pixel right and down.
+  if (auto* block = new (std::nothrow) uint8_t[static_cast<size_t>((w - 2) * (h - 2) + 4)]) {
+    saveBlock(x + 2, y + 2, x + w - 2, y + h - 2, block);
+    putBlock(1, x + 3, y + 3, block);
+    delete[] block;
+  }
+  drawLine(1, shadedEdge, x + 1, y + 1, x + w - 1, y + 1);
+  drawLine(1, shadedEdge, x + 1, y + 1, x + 1, y + h - 1);
+  drawLine(1, litEdge, x + 2, y + h - 1, x + w - 1, y + h - 1);
+  drawLine(1, litEdge, x + w - 1, y + 1, x + w - 1, y + h - 1);
+  delayMs(delay);
+  draw();
+  showCursor();
+}
+
+bool Windw::inside(const InputEvent& e) const {
+  return x < e.x && e.x < x + width && y < e.y && e.y < y + height;
+}
+
+// ---- Button ----
+
+Button::Button(int x_, int y_, const char* text) : Windw(x_, y_, 55, 24, 0, 0) {
+  std::strncpy(label, text, sizeof label - 1);
+  label[sizeof label - 1] = '\0';
+}
+
+Button::~Button() = default;
+
+void Button::draw() {
+  Windw::draw();
+  char text[sizeof label];
+  std::memcpy(text, label, sizeof text);
+  for (size_t i = 0; i < std::strlen(text); ++i) {
+    if (text[i] != '^') continue;
+    // A '^' before anything but a capital letter gives no hotkey.
+    const char letter = text[i + 1];
+    hotkey = letter >= 'A' && letter <= 'Z' ? hotkeyTable[letter - 'A'] : 0;
+    std::memmove(text + i, text + i + 1, std::strlen(text + i + 1) + 1);
+  }
+  if (std::strcmp(text, "OK") == 0)
+    altKey = 0x1C0D;
+  else if (std::strcmp(text, "CANCEL") == 0 || std::strcmp(text, "CLOSE") == 0)
+    altKey = 0x011B;
+  hideCursor();
+  const int length = static_cast<int>(std::strlen(text));
+  drawText(1, 0, face, text, x + width / 2 - 4 * length, y + 6);
+  showCursor();
+}
+
+int Button::hit(InputEvent e) {
+  const bool mouse = e.kind == MouseInput && inside(e) && (e.buttons == 1 || anyButtonPresses);
+  const bool key = e.kind == KeyInput && e.key != 0 && (e.key == hotkey || e.key == altKey);
+  if (!mouse && !key) return 0;
+  animatePress(100);
+  return 1;
+}
+
+// ---- SmallButton ----
+
+SmallButton::SmallButton(int x_, int y_) : Windw(x_, y_, 10, 10, 0, 0) {}
+
+SmallButton::~SmallButton() = default;
+
+void SmallButton::draw() { Windw::draw(); }
+
+int SmallButton::hit(InputEvent e) {
+  if (e.kind != MouseInput || e.buttons != 1 || !inside(e)) return 0;
+  animatePress(65);
+  return 1;
+}
+
+// ---- Tile ----
+
+Tile::Tile(int x_, int y_, int width_, int height_) : Windw(x_, y_, width_, height_, 0, 0) {}
+
+Tile::~Tile() = default;
+
+void Tile::paint() {}
+
+namespace {
+// A Tile's press feedback is only a pause with the cursor hidden.
+int tilePress(const InputEvent& e, int button, bool inside) {
+  if (e.kind != MouseInput || e.buttons != button || !inside) return 0;
+  hideCursor();
+  delayMs(30);
+  showCursor();
+  return 1;
+}
+}  // namespace
+
+int Tile::hitLeft(InputEvent e) { return tilePress(e, 1, inside(e)); }
+
+int Tile::hitRight(InputEvent e) { return tilePress(e, 2, inside(e)); }
