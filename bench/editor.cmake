@@ -1,0 +1,5 @@
+# The editor's benchmarks: the full standard redraw on the headless backend.
+# Idle processor use of the real editor is measured by idle_cpu.py, run in a
+# folder with a scenario: bench/idle_cpu.py build/editor/fieldplan scen.dat
+add_executable(editor_bench editor_redraw_bench.cpp)
+target_link_libraries(editor_bench PRIVATE editor_lib samples toolkit_headless benchmark::benchmark)

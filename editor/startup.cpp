@@ -1,0 +1,148 @@
+#include "startup.h"
+
+#include <cstdio>
+
+#include "cell_panel.h"
+#include "colours.h"
+#include "dispatch.h"
+#include "graphics.h"
+#include "layout.h"
+#include "map_view.h"
+#include "state.h"
+#include "window_title.h"
+
+constexpr int usageFailure = 2;
+constexpr int startFailure = 1;
+
+// Opens an existing file for update, else creates it; never both on one
+// name: the exclusive create fails on a file that exists but cannot be
+// opened, so such a file is never emptied. A created file is open for
+// reading too, so RELOAD works on it.
+static FILE* openOrCreate(const char* name, bool& isNewFile) {
+  isNewFile = false;
+  if (FILE* file = std::fopen(name, "rb+")) return file;
+  FILE* file = std::fopen(name, "wb+x");
+  isNewFile = file != nullptr;
+  return file;
+}
+
+static const char* refusal(ScenarioCheck check) {
+  switch (check) {
+    case ScenarioTooShort: return "The file %s is too short for a scenario's header and index.\n";
+    case ScenarioBadEntryCount: return "The file %s does not have the 6 index entries of a scenario.\n";
+    case ScenarioPlaneOutside: return "The file %s is cut short: a plane of its index lies outside it.\n";
+    default: return "Couldn't read the file %s.\n";
+  }
+}
+
+static void closeScenarioFile() {
+  if (scenarioFile) std::fclose(scenarioFile);
+  scenarioFile = nullptr;
+}
+
+// A new file gets an empty scenario at once; an existing one is read only
+// if it has the layout the editor can hold, and is left as it is otherwise.
+static int loadOrCreate(const char* name) {
+  bool isNewFile = false;
+  scenarioFile = openOrCreate(name, isNewFile);
+  if (!scenarioFile) {
+    std::printf("Can't open or create speficied file %s.\n", name);
+    return startFailure;
+  }
+  scenarioIndex.assign(planeCount, IndexEntry{});
+  if (isNewFile) {
+    clearPlanes(planes);
+    buildNewIndex(scenarioHeader, scenarioIndex.data(), planeCount);
+    if (saveScenario(scenarioFile, scenarioHeader, scenarioIndex.data(), planes)) return keepRunning;
+    // Nobody else's data is in a file made a moment ago: leave no torn one behind.
+    std::printf("Couldn't write the new file %s.\n", name);
+    closeScenarioFile();
+    std::remove(name);
+    return startFailure;
+  }
+  ScenarioCheck check = readScenarioIndex(scenarioFile, scenarioHeader, scenarioIndex, planeCount, planeCount);
+  if (check == ScenarioOk && !loadPlanes(scenarioFile, scenarioIndex.data(), planes)) check = ScenarioReadError;
+  if (check == ScenarioOk) return keepRunning;
+  std::printf(refusal(check), name);
+  closeScenarioFile();
+  return startFailure;
+}
+
+static int displayFailure(const char* line1, const char* line2) {
+  std::printf("%s%s", line1, line2);
+  closeScenarioFile();
+  return startFailure;
+}
+
+static int checkDisplay() {
+  if (!detectCard())
+    return displayFailure("Couldn't recognise your graphics card to initialise it.\n", "Make sure its VESA compatible. Exiting.\n");
+  if (videoMemoryKB() < 512)
+    return displayFailure("Your graphics card needs at least 512K of video memory\n",
+                "to run in the required graphics mode. Exiting\n");
+  if (!detectMouse())
+    return displayFailure("Couldn't detect your mouse driver. Make sure you have\n",
+                "a microsoft compatible mouse driver installed. Exiting.\n");
+  return keepRunning;
+}
+
+static void paintMainScreen() {
+  setWidgetStyle(EditorStyle);
+  mapTile->paint();
+  for (const ButtonPlace& place : mainButtons) (*place.widget)->draw();
+}
+
+int startEditor(int argc, char** argv) {
+  resetEditorState();
+  createWidgets();
+  if (argc < 2) {
+    std::printf("Usage: fieldplan scen.dat\n");
+    return usageFailure;
+  }
+  scenarioName = argv[1];
+  int result = loadOrCreate(argv[1]);
+  if (result == keepRunning) result = checkDisplay();
+  if (result != keepRunning) return result;
+
+  setGraphicsMode();
+  updateWindowTitle();
+  readPalette(savedPalette, 0, 255);
+  buildEditorPalette(savedPalette, editorPalette);
+  writePalette(editorPalette, 0, 255);
+  paintMainScreen();
+  initMouse();
+  showCursor();
+  drawMap();
+  showCellInfo(cursorX, cursorY);
+  drawCursorBox(cursorX, cursorY);
+  return keepRunning;
+}
+
+void runMainLoop() {
+  while (editorRunning) {
+    waitEvent(editorEvent);
+    dispatch(editorEvent, MainScreen);
+  }
+}
+
+// Nothing is saved here: CLOSE leaves the file as the last SAVE wrote it.
+void shutDownEditor() {
+  hideCursor();
+  exitMouse();
+  writePalette(savedPalette, 0, 255);
+  restoreTextMode();
+  closeScenarioFile();
+  std::printf("Korvath Scenario Editor\nVersion 1.0\n");
+  std::printf("Made for the Korvath map makers by the fieldplan team.\n\n");
+}
+
+int fieldplanMain(int argc, char** argv) {
+  int result = startEditor(argc, argv);
+  if (result == keepRunning) {
+    runMainLoop();
+    shutDownEditor();
+    result = 0;
+  }
+  std::fflush(stdout);
+  return result;
+}

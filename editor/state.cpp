@@ -1,0 +1,57 @@
+#include "state.h"
+
+#include <cstring>
+
+#include "owner_chooser.h"
+#include "window_title.h"
+
+int16_t editorRunning = 1;
+int16_t dialogRunning = 1;
+int16_t cursorX = 0;
+int16_t cursorY = 0;
+int16_t planeCount = scenarioPlaneCount;
+int16_t currentOwner = 1;
+int16_t currentPlane = MapPlane;
+
+FILE* scenarioFile = nullptr;
+std::string scenarioName;
+ScenarioHeader scenarioHeader;
+std::vector<IndexEntry> scenarioIndex;
+Planes planes = {};
+InputEvent editorEvent;
+
+uint8_t savedPalette[paletteBytes] = {};
+uint8_t editorPalette[paletteBytes] = {};
+
+bool unsavedChanges = false;
+const char* panelWarning = nullptr;
+
+void resetEditorState() {
+  editorRunning = 1;
+  dialogRunning = 1;
+  cursorX = 0;
+  cursorY = 0;
+  planeCount = scenarioPlaneCount;
+  currentOwner = 1;
+  currentPlane = MapPlane;
+  if (scenarioFile) std::fclose(scenarioFile);
+  scenarioFile = nullptr;
+  scenarioName.clear();
+  scenarioHeader = {};
+  scenarioIndex.clear();
+  std::memset(planes, 0, sizeof planes);
+  editorEvent = {};
+  std::memset(savedPalette, 0, sizeof savedPalette);
+  std::memset(editorPalette, 0, sizeof editorPalette);
+  unsavedChanges = false;
+  panelWarning = nullptr;
+  // An owner chooser left open by an earlier run that was cut short.
+  delete ownerFrame;
+  ownerFrame = nullptr;
+}
+
+void setCell(int plane, int x, int y, uint16_t value) {
+  if (planes[plane][x][y] == value) return;
+  planes[plane][x][y] = value;
+  setUnsavedChanges(true);
+}

@@ -1,0 +1,42 @@
+#include "type_chooser.h"
+
+#include "colours.h"
+#include "dispatch.h"
+#include "graphics.h"
+#include "layout.h"
+#include "palettes.h"
+#include "state.h"
+
+void chooseType() {
+  chooserFrame->draw();
+  std::span<SmallButton* const> boxes = paletteBoxes(currentPlane);
+  for (SmallButton* box : boxes) box->draw();
+  hideCursor();
+  for (int k = 0; k < static_cast<int>(boxes.size()); ++k)
+    drawText(1, labelColour, faceColour, paletteLabel(currentPlane, k), boxes[k]->x + 15, boxes[k]->y - 1);
+  showCursor();
+  while (dialogRunning) {
+    waitEvent(editorEvent);
+    dispatch(editorEvent, TypeChooser);
+  }
+}
+
+static void writeStamp(const TemplateStamp& stamp, int left, int top) {
+  for (int dy = 0; dy < stamp.height; ++dy) {
+    for (int dx = 0; dx < stamp.width; ++dx) {
+      int x = left + dx;
+      int y = top + dy;
+      if (x < planeSide && y < planeSide) setCell(MapPlane, x, y, stampValue(stamp, dx, dy));
+    }
+  }
+}
+
+void pickType(int box) {
+  if (currentPlane == MapPlane) {
+    writeStamp(templateStamps[box], cursorX, cursorY);
+    return;
+  }
+  unsigned value = objectPalette(currentPlane)[box].type;
+  if (currentPlane == StructuresPlane || currentPlane == UnitsPlane) value += currentOwner * 256;
+  setCell(currentPlane, cursorX, cursorY, static_cast<uint16_t>(value));
+}

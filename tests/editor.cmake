@@ -1,0 +1,29 @@
+# The scenario editor's tests: fieldplan on the headless backend with
+# scripted input, and the real program under a virtual X server.
+add_executable(editor_tests
+  editor_support.cpp
+  editor_chooser_tests.cpp
+  editor_dispatch_tests.cpp
+  editor_map_view_tests.cpp
+  editor_panel_tests.cpp
+  editor_startup_tests.cpp
+  editor_tables_tests.cpp)
+target_link_libraries(editor_tests PRIVATE editor_lib formats samples toolkit_headless GTest::gtest_main)
+# The test of un-openable files runs the real program under another user.
+target_compile_definitions(editor_tests PRIVATE FIELDPLAN_PROGRAM="$<TARGET_FILE:fieldplan>")
+add_dependencies(editor_tests fieldplan)
+gtest_discover_tests(editor_tests DISCOVERY_TIMEOUT 30)
+
+find_package(Python3 COMPONENTS Interpreter)
+if(Python3_FOUND)
+  add_test(NAME editor_real_window
+           COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/xvfb/editor_window_test.py
+                   $<TARGET_FILE:fieldplan>)
+  # 77: Xvfb or xdotool is not installed.
+  set_tests_properties(editor_real_window PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
+  if(SUITE_SANITIZE)
+    # The display libraries under SDL (libdbus) leak a few blocks at exit;
+    # the headless tests check the editor's own memory.
+    set_tests_properties(editor_real_window PROPERTIES ENVIRONMENT "LSAN_OPTIONS=detect_leaks=0")
+  endif()
+endif()

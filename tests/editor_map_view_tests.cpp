@@ -1,0 +1,107 @@
+// The map view's pixels: colours by plane, the grid and the cursor box.
+#include <gtest/gtest.h>
+
+#include "editor_support.h"
+#include "graphics.h"
+#include "headless.h"
+#include "map_view.h"
+#include "state.h"
+
+namespace editortest {
+namespace {
+
+class MapViewTest : public EditorTest {
+ protected:
+  void SetUp() override {
+    EditorTest::SetUp();
+    setGraphicsMode();
+    clearPlanes(planes);
+  }
+};
+
+// Colour inside cell (x, y).
+int cellShows(int x, int y) { return pixelAt(7 * x + 3, 7 * y + 3); }
+
+TEST_F(MapViewTest, EmptyScenarioIsBackgroundWithTheGrid) {
+  fillBox(1, 9, 0, 0, 639, 479);
+  drawMap();
+  for (int y = 0; y < 448; ++y)
+    for (int x = 0; x < 448; ++x)
+      ASSERT_EQ(pixelAt(x, y), x % 7 == 0 || y % 7 == 0 ? 0 : 5) << x << ", " << y;
+  // The grid lines end at 448; nothing else is drawn outside the view.
+  EXPECT_EQ(pixelAt(448, 7), 0);
+  EXPECT_EQ(pixelAt(448, 8), 9);
+  EXPECT_EQ(pixelAt(8, 448), 9);
+  EXPECT_EQ(pixelAt(449, 7), 9);
+}
+
+TEST_F(MapViewTest, MapCellColourFollowsTheTemplateNumber) {
+  struct Case {
+    uint16_t value;
+    int colour;
+  } const cases[] = {
+      {0x00FF, 5}, {0x000C, 30}, {0x000D, 32}, {0x0030, 32}, {0x0031, 30}, {0x01FF, 30}, {0x0000, 30}, {0x3E20, 32},
+  };
+  for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) planes[0][i][0] = cases[i].value;
+  drawMap();
+  for (int i = 0; i < static_cast<int>(std::size(cases)); ++i)
+    EXPECT_EQ(cellShows(i, 0), cases[i].colour) << std::hex << cases[i].value;
+}
+
+TEST_F(MapViewTest, CurrentPlaneIsOnTopThenTheHighestOther) {
+  planes[1][2][2] = 3;       // OVERLAY
+  planes[4][2][2] = 0x0105;  // UNITS
+  planes[3][4][4] = 0x0100;  // STRUCTURES, type 0 of GDI: still drawn
+  planes[0][6][6] = 0x0040;  // MAP under SMUDGE
+  planes[5][6][6] = 1;
+  const int expected22[6] = {20, 35, 20, 20, 20, 20};
+  for (int plane = 0; plane < 6; ++plane) {
+    SCOPED_TRACE(plane);
+    currentPlane = static_cast<int16_t>(plane);
+    drawMap();
+    EXPECT_EQ(cellShows(2, 2), expected22[plane]);
+    EXPECT_EQ(cellShows(4, 4), 16);
+    EXPECT_EQ(cellShows(6, 6), plane == 0 ? 30 : 25);
+    EXPECT_EQ(cellShows(8, 8), 5);
+  }
+}
+
+TEST_F(MapViewTest, EveryPlaneHasItsColour) {
+  for (int plane = 1; plane < 6; ++plane) planes[plane][plane][0] = 1;
+  drawMap();
+  const int colours[6] = {5, 35, 10, 16, 20, 25};
+  for (int plane = 1; plane < 6; ++plane) EXPECT_EQ(cellShows(plane, 0), colours[plane]);
+}
+
+TEST_F(MapViewTest, CursorBoxLiesOnTheGridAndErasesBackToIt) {
+  drawMap();
+  drawCursorBox(63, 63);
+  EXPECT_TRUE(areaIs(441, 441, 448, 441, 72));
+  EXPECT_TRUE(areaIs(441, 448, 448, 448, 72));
+  EXPECT_TRUE(areaIs(441, 441, 441, 448, 72));
+  EXPECT_TRUE(areaIs(448, 441, 448, 448, 72));
+  EXPECT_TRUE(areaIs(442, 442, 447, 447, 5));
+  eraseCursorBox(63, 63);
+  EXPECT_TRUE(areaIs(441, 441, 447, 441, 0));
+  EXPECT_TRUE(areaIs(441, 441, 441, 447, 0));
+
+  drawCursorBox(0, 0);
+  EXPECT_TRUE(areaIs(0, 0, 7, 0, 72));
+  EXPECT_TRUE(areaIs(7, 0, 7, 7, 72));
+}
+
+TEST(CellColour, TableByPlaneAndValue) {
+  struct Case {
+    int plane;
+    uint16_t value;
+    int colour;
+  } const cases[] = {
+      {0, 0x00FF, -1}, {0, 0x000D, 32}, {0, 0x0130, 32}, {0, 0x0031, 30}, {0, 0xFFFF, 30},
+      {1, 0, -1},      {1, 0x0100, 35}, {2, 1, 10},      {3, 0x0100, 16}, {4, 0x0400, 20},
+      {5, 15, 25},     {5, 0, -1},
+  };
+  for (const Case& c : cases) EXPECT_EQ(cellColour(c.plane, c.value), c.colour) << c.plane << " " << c.value;
+}
+
+}  // namespace
+}  // namespace editortest

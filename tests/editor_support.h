@@ -1,0 +1,77 @@
+// Shared by the editor's tests: a scratch directory per test, runs of the
+// editor on the headless backend, click points, and checks of the screen.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "sample_data.h"
+
+namespace editortest {
+
+struct EditorRun {
+  int code = -1;
+  std::string output;  // standard output
+};
+// A whole run; the script must end the editor.
+EditorRun runEditor(const std::vector<std::string>& args);
+// Starts the editor and runs it until it waits for input the script no
+// longer holds; it is then still on screen, with its state and file as it
+// left them. Returns what start-up printed.
+std::string runUntilScriptEnds(const std::vector<std::string>& args);
+
+// Planes of an empty scenario, and a Scenario file of given planes.
+void emptyPlanes(Planes& planes);
+Bytes emptyScenario();
+
+// Whether `text` is drawn at (x, y) in these colours and, when `alone`, the
+// cell after it is plain background (so a longer text does not pass). Leaves
+// the screen as it was.
+testing::AssertionResult textShown(int x, int y, const std::string& text, int foreground = 221,
+                                   int background = 0, bool alone = true);
+// Whether every pixel of the rectangle (inclusive corners) has this colour.
+testing::AssertionResult areaIs(int x1, int y1, int x2, int y2, int colour);
+
+struct Point {
+  int x, y;
+};
+// The middle of a main-screen button, of a palette box and of an owner box.
+Point buttonPoint(const char* label);  // as drawn: "CLOSE", "OVER.", ...
+Point boxPoint(int plane, int box);
+Point ownerPoint(int box);
+// A point inside map cell (x, y).
+Point cellPoint(int x, int y);
+
+// Script steps in terms of the screen.
+void clickButton(const char* label);
+void clickCell(int x, int y, int buttons = 1);
+void pick(int plane, int box);  // a left click on a palette box
+
+// While it lives, files of this process cannot grow past `bytes`: writes
+// beyond fail (SIGXFSZ ignored), as on a full disk.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(long bytes);
+  ~FileSizeLimit();
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  unsigned long long oldCurrent_;  // rlim_t
+  void (*oldHandler_)(int);
+};
+
+// Each test runs in a scratch directory of its own, on a freshly reset backend.
+class EditorTest : public testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  std::filesystem::path dir;
+  std::filesystem::path previousDir;
+};
+
+}  // namespace editortest
