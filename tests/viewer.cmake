@@ -1,0 +1,26 @@
+# The map viewer's tests: tilescope on the headless backend with scripted
+# input, and the real program under a virtual X server.
+add_executable(viewer_tests
+  viewer_support.cpp
+  viewer_display_tests.cpp
+  viewer_paging_tests.cpp
+  viewer_startup_tests.cpp)
+target_link_libraries(viewer_tests PRIVATE viewer_lib formats samples toolkit_headless GTest::gtest_main)
+# The test of un-openable files runs the real program under another user.
+target_compile_definitions(viewer_tests PRIVATE TILESCOPE_PROGRAM="$<TARGET_FILE:tilescope>")
+add_dependencies(viewer_tests tilescope)
+gtest_discover_tests(viewer_tests DISCOVERY_TIMEOUT 30)
+
+find_package(Python3 COMPONENTS Interpreter)
+if(Python3_FOUND)
+  add_test(NAME viewer_real_window
+           COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/xvfb/viewer_window_test.py
+                   $<TARGET_FILE:tilescope> $<TARGET_FILE:makesamples>)
+  # 77: Xvfb, xdotool or xwd is not installed.
+  set_tests_properties(viewer_real_window PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
+  if(SUITE_SANITIZE)
+    # The system's display libraries (libdbus under SDL's X11 start-up) leak
+    # a few blocks at exit; the headless tests check the viewer's own leaks.
+    set_tests_properties(viewer_real_window PROPERTIES ENVIRONMENT "LSAN_OPTIONS=detect_leaks=0")
+  endif()
+endif()

@@ -1,0 +1,215 @@
+// Paging through the archive's map entries, and saving the map shown.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "graphics.h"
+#include "headless.h"
+#include "keys.h"
+#include "state.h"
+#include "viewer_support.h"
+
+namespace viewertest {
+namespace {
+
+// Map k: every cell 0x0100 * k + 0x20 + k, so the bytes tell the maps apart;
+// maps alternate between dark (template 0x20..) and light grey cells.
+Bytes numberedMap(int k) {
+  uint16_t value = static_cast<uint16_t>(0x0100 * k + (k % 2 ? 0x50 : 0x20) + k);
+  return mapBytes(value);
+}
+
+class ViewerPagingTest : public ViewerTest {
+ protected:
+  // Writes an archive of `count` numbered maps as general.mix.
+  void writeMaps(int count) {
+    std::vector<Bytes> maps;
+    for (int k = 0; k < count; ++k) maps.push_back(numberedMap(k));
+    ASSERT_TRUE(writeFileBytes("general.mix", archiveOfMaps(maps)));
+  }
+  // The archive offset of map k in an archive of `count` maps.
+  static uint32_t offsetOf(int k, int count) { return 6 + 12 * count + 8192 * k; }
+
+  // Map k of `count` is on screen and in the state, the cursor at (x, y).
+  void expectShown(int k, int count, int x = 0, int y = 0) {
+    EXPECT_EQ(mapIndex, k);
+    EXPECT_EQ(mapOffset, offsetOf(k, count));
+    EXPECT_EQ(planeBytesOf(mapCells), numberedMap(k));
+    EXPECT_TRUE(areaIs(7 * 30 + 1, 7 * 30 + 1, 7 * 30 + 6, 7 * 30 + 6, k % 2 ? 30 : 32));
+    EXPECT_TRUE(areaIs(7 * x, 7 * y, 7 * x + 7, 7 * y, 72));
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%x", offsetOf(k, count));
+    EXPECT_TRUE(textShown(540, 170, text));
+    std::snprintf(text, sizeof text, "%x", k);
+    EXPECT_TRUE(textShown(590, 90, text));
+    EXPECT_EQ(headless::windowTitle(), "tilescope - general.mix - map " + std::to_string(k + 1) +
+                                           " of " + std::to_string(count));
+  }
+};
+
+enum Step { Next, Prev, RightArrow, LeftArrow, RightClickNext, MiddleClickPrev };
+
+void script(Step step) {
+  switch (step) {
+    case Next: return headless::click(nextX, nextY);
+    case Prev: return headless::click(prevX, prevY);
+    case RightArrow: return headless::key(keyRight);
+    case LeftArrow: return headless::key(keyLeft);
+    case RightClickNext: return headless::click(nextX, nextY, 2);
+    case MiddleClickPrev: return headless::click(prevX, prevY, 4);
+  }
+}
+
+TEST_F(ViewerPagingTest, PagesWrapRoundAndKeepTheCursor) {
+  struct Case {
+    int count;
+    std::vector<Step> steps;
+    int shown;
+  } const cases[] = {
+      {3, {Next}, 1},
+      {3, {Next, Next}, 2},
+      {3, {Next, Next, Next}, 0},
+      {3, {Prev}, 2},
+      {3, {Prev, Prev, Prev}, 0},
+      {3, {Next, Prev}, 0},
+      {3, {RightArrow, RightArrow}, 2},
+      {3, {LeftArrow}, 2},
+      {3, {RightClickNext}, 1},
+      {3, {MiddleClickPrev}, 2},
+      {1, {Next}, 0},
+      {1, {Prev, Prev}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.count << " maps, " << c.steps.size() << " steps to map "
+                                    << c.shown);
+    headless::reset();
+    writeMaps(c.count);
+    headless::click(7 * 5 + 3, 7 * 2 + 3);
+    for (Step step : c.steps) script(step);
+    runUntilScriptEnds({"general.mix"});
+    expectShown(c.shown, c.count, 5, 2);
+    EXPECT_TRUE(textShown(590, 130, "133"));
+  }
+}
+
+TEST_F(ViewerPagingTest, OnlyEntriesOfExactly8192BytesInsideTheArchiveAreMaps) {
+  std::vector<ArchiveItem> items{
+      {.id = 1, .data = numberedMap(0)},
+      {.id = 2, .data = Bytes(8193, 0x31)},
+      {.id = 3, .data = Bytes(8192 + 65536, 0x32)},  // 8192 in its low 16 bits
+      {.id = 4, .data = Bytes(4096, 0x33)},
+      {.id = 5, .data = numberedMap(1)},
+      {.id = 6, .data = Bytes(100, 0x34), .declaredSize = 8192},  // runs past the end
+  };
+  Bytes archive = buildArchive(items);
+  ASSERT_TRUE(writeFileBytes("general.mix", archive));
+  const uint32_t dataStart = 6 + 12 * 6;
+  const uint32_t second = dataStart + 8192 + 8193 + 8192 + 65536 + 4096;
+
+  headless::click(nextX, nextY);
+  runUntilScriptEnds({"general.mix"});
+  ASSERT_EQ(mapCount, 2);
+  EXPECT_EQ(mapEntries[0].id, 1u);
+  EXPECT_EQ(mapEntries[1].id, 5u);
+  EXPECT_EQ(mapOffset, second);
+  EXPECT_EQ(planeBytesOf(mapCells), numberedMap(1));
+  EXPECT_EQ(headless::windowTitle(), "tilescope - general.mix - map 2 of 2");
+
+  headless::reset();
+  headless::click(nextX, nextY);
+  headless::click(nextX, nextY);
+  runUntilScriptEnds({"general.mix"});
+  EXPECT_EQ(mapIndex, 0);
+  EXPECT_EQ(mapOffset, dataStart);
+}
+
+TEST_F(ViewerPagingTest, HoldingNextPagesOncePerPressFeedback) {
+  writeMaps(12);
+  headless::press(nextX, nextY);
+  headless::hold(5);
+  headless::release();
+  runUntilScriptEnds({"general.mix"});
+  // Every page followed one 100 ms feedback of NEXT, and nothing else waited.
+  const long pages = headless::delayTotalMs() / 100;
+  EXPECT_GE(pages, 5);
+  EXPECT_EQ(headless::delayTotalMs() % 100, 0);
+  EXPECT_EQ(mapIndex, pages % 12);
+  expectShown(mapIndex, 12);
+}
+
+class ViewerSaveTest : public ViewerPagingTest {};
+
+TEST_F(ViewerSaveTest, SaveWritesTheMapShownAtOnce) {
+  writeMaps(3);
+  headless::click(saveX, saveY);
+  runUntilScriptEnds({"general.mix", "out.map"});
+  // Still running: the bytes are on disk already, not waiting for shutdown.
+  EXPECT_EQ(readFileBytes("out.map"), numberedMap(0));
+}
+
+TEST_F(ViewerSaveTest, SaveTwiceWithNextBetweenLeavesTheSecondMap) {
+  writeMaps(3);
+  headless::click(saveX, saveY);
+  headless::click(nextX, nextY);
+  headless::key(0x1F73);  // s
+  headless::key(keyEscape);
+  ViewerRun run = runViewer({"general.mix", "out.map"});
+  EXPECT_EQ(run.code, 0);
+  EXPECT_EQ(readFileBytes("out.map"), numberedMap(1));
+}
+
+TEST_F(ViewerSaveTest, SaveCutsAnExistingMapFileTo8192Bytes) {
+  for (size_t length : {size_t{10000}, size_t{8192}, size_t{100}}) {
+    SCOPED_TRACE(length);
+    headless::reset();
+    writeMaps(2);
+    ASSERT_TRUE(writeFileBytes("new.map", Bytes(length, 0xEE)));
+    headless::click(prevX, prevY);
+    headless::click(saveX, saveY);
+    headless::key(keyEscape);
+    EXPECT_EQ(runViewer({"general.mix"}).code, 0);
+    EXPECT_EQ(readFileBytes("new.map"), numberedMap(1));
+  }
+}
+
+TEST_F(ViewerSaveTest, SaveChangesNothingOnScreen) {
+  writeMaps(2);
+  headless::click(100, 100);
+  runUntilScriptEnds({"general.mix"});
+  std::vector<uint8_t> before(frameBuffer(), frameBuffer() + screenWidth * screenHeight);
+
+  headless::reset();
+  headless::click(100, 100);
+  headless::click(saveX, saveY);
+  runUntilScriptEnds({"general.mix"});
+  EXPECT_TRUE(std::equal(before.begin(), before.end(), frameBuffer()));
+}
+
+TEST_F(ViewerSaveTest, FailedSaveIsShownUnderTheMap) {
+  writeMaps(1);
+  headless::click(saveX, saveY);
+  runUntilScriptEnds({"general.mix", "/dev/full"});
+  EXPECT_TRUE(textShown(4, 458, "Map file not saved: No space left on device", 15, 0));
+}
+
+TEST_F(ViewerSaveTest, NothingIsWrittenWithoutSave) {
+  writeMaps(2);
+  const Bytes longer(10000, 0xEE);
+  ASSERT_TRUE(writeFileBytes("kept.map", longer));
+  const Bytes archive = readFileBytes("general.mix");
+  headless::click(nextX, nextY);
+  headless::key(keyEscape);
+  EXPECT_EQ(runViewer({"general.mix", "kept.map"}).code, 0);
+  EXPECT_EQ(readFileBytes("kept.map"), longer);
+  EXPECT_EQ(readFileBytes("general.mix"), archive);
+
+  // A map file that did not exist is created, empty until the first SAVE.
+  headless::reset();
+  headless::key(keyEscape);
+  EXPECT_EQ(runViewer({"general.mix", "fresh.map"}).code, 0);
+  EXPECT_TRUE(std::filesystem::exists("fresh.map"));
+  EXPECT_EQ(std::filesystem::file_size("fresh.map"), 0u);
+}
+
+}  // namespace
+}  // namespace viewertest

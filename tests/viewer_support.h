@@ -1,0 +1,60 @@
+// Shared by the viewer's tests: a scratch directory per test as the current
+// directory, runs of the viewer on the headless backend, and checks of what
+// is on screen.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "sample_data.h"
+
+namespace viewertest {
+
+struct Cell {
+  int x, y;
+  uint16_t value;
+};
+// A map's 8192 bytes: every cell `fill`, then the cells listed.
+Bytes mapBytes(uint16_t fill, std::initializer_list<Cell> cells = {});
+// An archive of map entries only, back to back.
+Bytes archiveOfMaps(const std::vector<Bytes>& maps);
+
+struct ViewerRun {
+  int code = -1;
+  std::string output;  // standard output
+};
+// A whole run: the script must end the viewer.
+ViewerRun runViewer(const std::vector<std::string>& args);
+// Runs until the viewer waits for input the script no longer holds; the
+// viewer is then still on screen, its state and files as it left them.
+void runUntilScriptEnds(const std::vector<std::string>& args);
+
+// Whether `text` is drawn at (x, y) in these colours. With `cellAfter` the
+// cell after it must hold only the background colour, so that a longer text
+// does not pass. Leaves the screen as it was.
+testing::AssertionResult textShown(int x, int y, const std::string& text, int foreground = 221,
+                                   int background = 0, bool cellAfter = true);
+// Whether every pixel of the rectangle (inclusive corners) has this colour.
+testing::AssertionResult areaIs(int x1, int y1, int x2, int y2, int colour);
+
+// Click points of the viewer's buttons.
+constexpr int closeX = 570, closeY = 280;
+constexpr int saveX = 570, saveY = 330;
+constexpr int nextX = 570, nextY = 380;
+constexpr int prevX = 510, prevY = 380;
+
+// Each test runs in a scratch directory of its own.
+class ViewerTest : public testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  std::filesystem::path dir;
+  std::filesystem::path previousDir;
+};
+
+}  // namespace viewertest

@@ -1,0 +1,51 @@
+#include "handle_event.h"
+
+#include <cerrno>
+
+#include "display.h"
+#include "graphics.h"
+#include "paging.h"
+#include "state.h"
+
+static void repaintAfterPaging() {
+  drawMapGrid();
+  drawCursorBox(cursorX, cursorY);
+  drawCellPanel(cursorX, cursorY);
+  showWindowTitle();
+}
+
+void handleEvent(InputEvent event) {
+  if (closeButton->hit(event)) viewerRunning = 0;
+
+  if (mapTile->hitLeft(event)) {
+    // The tile only takes 1..447, so both land in 0..63; a click on the
+    // grid line 7k picks the cell to its left (above).
+    int x = (event.x - 1) / cellPixels;
+    int y = (event.y - 1) / cellPixels;
+    hideCursor();
+    drawBox(1, gridColour, cellPixels * cursorX, cellPixels * cursorY, cellPixels * cursorX + 7,
+            cellPixels * cursorY + 7);
+    showCursor();
+    drawCursorBox(x, y);
+    cursorX = static_cast<int16_t>(x);
+    cursorY = static_cast<int16_t>(y);
+    drawCellPanel(x, y);
+  }
+
+  if (saveButton->hit(event)) {
+    errno = 0;
+    bool saved = saveMap();
+    // A failure without errno still has to read as a failure.
+    drawSaveStatus(saved ? 0 : (errno != 0 ? errno : EIO));
+  }
+
+  if (nextButton->hit(event)) {
+    nextMap();
+    repaintAfterPaging();
+  }
+
+  if (prevButton->hit(event)) {
+    previousMap();
+    repaintAfterPaging();
+  }
+}

@@ -1,0 +1,201 @@
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "display.h"
+#include "fileio.h"
+#include "graphics.h"
+#include "handle_event.h"
+#include "paging.h"
+#include "state.h"
+#include "tilescope.h"
+
+namespace {
+
+constexpr int exitClosed = 0;
+constexpr int exitFailure = 1;
+constexpr int exitUsage = 2;
+
+struct PaletteEntry {
+  int index, red, green, blue;
+};
+// Loaded over the palette the graphics mode set, in this order; the same
+// values as the first six of the editor's.
+constexpr PaletteEntry viewerColours[] = {
+    {panelTextColour, 24, 32, 63}, {backgroundColour, 32, 54, 15}, {cursorColour, 61, 63, 22},
+    {lightGreyColour, 56, 56, 56}, {darkGreyColour, 32, 32, 32},   {whiteColour, 63, 63, 63},
+};
+
+uint8_t savedPalette[paletteBytes];
+uint8_t viewerPalette[paletteBytes];
+
+void closeFiles() {
+  if (archiveFile) std::fclose(archiveFile);
+  if (mapFile) std::fclose(mapFile);
+  archiveFile = nullptr;
+  mapFile = nullptr;
+}
+
+// Every failure after the usage check: its lines are already printed.
+int failStartUp() {
+  std::fflush(stdout);
+  closeFiles();
+  return exitFailure;
+}
+
+int failStartUp(const char* line1, const char* line2) {
+  std::fputs(line1, stdout);
+  std::fputs(line2, stdout);
+  return failStartUp();
+}
+
+// An existing map file is opened without truncation; a new one is created
+// only when no file of that name exists, so nothing is ever emptied.
+FILE* openMapFile(const char* name) {
+  FILE* file = std::fopen(name, "rb+");
+  if (!file && errno == ENOENT) file = std::fopen(name, "wbx");
+  return file;
+}
+
+bool sameFile(FILE* a, FILE* b) {
+  struct stat statusA, statusB;
+  if (fstat(fileno(a), &statusA) != 0 || fstat(fileno(b), &statusB) != 0) return false;
+  return statusA.st_dev == statusB.st_dev && statusA.st_ino == statusB.st_ino;
+}
+
+std::string lastPathComponent(const char* path) {
+  const char* slash = std::strrchr(path, '/');
+  return slash ? slash + 1 : path;
+}
+
+// Start-up up to the first map read; prints and returns a non-zero exit
+// code on failure, 0 when the display checks may follow.
+int openArchiveAndMapFile(int argc, char** argv) {
+  if (argc < 2) {
+    std::fputs("Usage: tilescope gener.mix <new.map>\n", stdout);
+    std::fflush(stdout);
+    return exitUsage;
+  }
+  const char* archivePath = argv[1];
+  archiveFile = std::fopen(archivePath, "rb");
+  mapFile = openMapFile(argc == 3 ? argv[2] : "new.map");
+  if (!mapFile) {
+    std::fputs("Can't open map file\n", stdout);
+    return failStartUp();
+  }
+  if (!archiveFile) {
+    std::printf("Can't open file %s.\n", archivePath);
+    return failStartUp();
+  }
+  if (sameFile(archiveFile, mapFile)) {
+    std::printf("The map file is the archive %s itself: the archive is never written.\n", archivePath);
+    return failStartUp();
+  }
+  archiveName = lastPathComponent(archivePath);
+
+  std::vector<ArchiveEntry> index;
+  switch (readArchiveIndex(archiveFile, archiveHeader, index)) {
+    case ArchiveOk:
+      break;
+    case ArchiveTooShort:
+      std::printf("The file %s ends inside its header or index: it is not a game archive.\n",
+                  archivePath);
+      return failStartUp();
+    case ArchiveReadError:
+      std::printf("Can't read file %s.\n", archivePath);
+      return failStartUp();
+  }
+  long long length = streamLength(archiveFile);
+  for (const ArchiveEntry& entry : index)
+    if (isMapEntry(archiveHeader, entry, length)) mapEntries.push_back(entry);
+  mapCount = static_cast<uint16_t>(mapEntries.size());
+  if (mapCount == 0) {
+    std::printf("The file %s holds no map.\n", archivePath);
+    return failStartUp();
+  }
+
+  mapOffset = archiveOffset(archiveHeader, mapEntries[0]);
+  if (!readMap()) {
+    std::printf("Can't read file %s.\n", archivePath);
+    return failStartUp();
+  }
+  return 0;
+}
+
+int checkDisplay() {
+  if (!detectCard())
+    return failStartUp("Couldn't recognise your graphics card to initialise it.\n",
+                       "Make sure its VESA compatible. Exiting.\n");
+  if (videoMemoryKB() < 512)
+    return failStartUp("Your graphics card needs at least 512K of video memory\n",
+                       "to run in the required graphics mode. Exiting\n");
+  if (!detectMouse())
+    return failStartUp("Couldn't detect your mouse driver. Make sure you have\n",
+                       "a microsoft compatible mouse driver installed. Exiting.\n");
+  return 0;
+}
+
+void enterGraphics() {
+  setGraphicsMode();
+  showWindowTitle();
+  readPalette(savedPalette, 0, 255);
+  copyPalette(savedPalette, viewerPalette, 0, 255);
+  for (const PaletteEntry& entry : viewerColours) {
+    viewerPalette[3 * entry.index] = static_cast<uint8_t>(entry.red);
+    viewerPalette[3 * entry.index + 1] = static_cast<uint8_t>(entry.green);
+    viewerPalette[3 * entry.index + 2] = static_cast<uint8_t>(entry.blue);
+  }
+  writePalette(viewerPalette, 0, 255);
+
+  setWidgetStyle(ViewerStyle);
+  mapTile->paint();
+  closeButton->draw();
+  saveButton->draw();
+  nextButton->draw();
+  prevButton->draw();
+  initMouse();
+  showCursor();
+
+  drawMapGrid();
+  drawCellPanel(cursorX, cursorY);
+  drawCursorBox(cursorX, cursorY);
+}
+
+void runMainLoop() {
+  InputEvent event;
+  while (viewerRunning) {
+    waitEvent(event);
+    // The window's close button ends the viewer as CLOSE does.
+    if (event.kind == NoInput)
+      viewerRunning = 0;
+    else
+      handleEvent(event);
+  }
+}
+
+void shutDown() {
+  hideCursor();
+  exitMouse();
+  writePalette(savedPalette, 0, 255);
+  restoreTextMode();
+  closeFiles();
+  std::fputs("Korvath Map Viewer\nVersion .5\n", stdout);
+  std::fputs("Rebuilt for today's desktops by the map tools team.\n", stdout);
+  std::fputs("\n", stdout);
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+int tilescopeMain(int argc, char** argv) {
+  resetViewerState();
+  if (int code = openArchiveAndMapFile(argc, argv)) return code;
+  if (int code = checkDisplay()) return code;
+  enterGraphics();
+  runMainLoop();
+  shutDown();
+  return exitClosed;
+}

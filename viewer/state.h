@@ -1,0 +1,40 @@
+// The viewer's state: one instance for the whole process, read and written
+// directly by start-up, paging, drawing and the event handler.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "archive.h"
+#include "plane.h"
+#include "widgets.h"
+
+extern int16_t viewerRunning;  // the main loop runs while non-zero
+extern int16_t cursorX;        // current cell, 0..63 each
+extern int16_t cursorY;
+// Position of the map shown in mapEntries. 32 bits: records may share data,
+// so an archive can name up to 65535 maps.
+extern int32_t mapIndex;
+
+extern FILE* archiveFile;  // read only
+extern FILE* mapFile;      // the one file the viewer writes
+extern std::string archiveName;  // last path component, for the window title
+
+extern ArchiveHeader archiveHeader;
+extern std::vector<ArchiveEntry> mapEntries;  // the archive's map entries, in index order
+extern uint16_t mapCount;
+extern uint32_t mapOffset;  // archive offset of the map shown
+extern Plane mapCells;      // the map shown, [x][y]
+
+// Built before main runs and never destroyed.
+extern Button* const closeButton;
+extern Button* const saveButton;
+extern Button* const nextButton;
+extern Button* const prevButton;
+extern Tile* const mapTile;
+
+// Back to the values start-up begins with; closes files a previous run in
+// the same process left open (the tests run the viewer many times).
+void resetViewerState();
