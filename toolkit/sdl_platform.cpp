@@ -44,6 +44,15 @@ bool initVideo() {
   SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   videoReady = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  // With no display server SDL falls back to drivers that show nothing; a
+  // window nobody can see is no display, unless it was asked for by name.
+  if (videoReady && !SDL_getenv("SDL_VIDEODRIVER")) {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0)) {
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+      videoReady = false;
+    }
+  }
   return videoReady;
 }
 
