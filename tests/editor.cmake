@@ -21,9 +21,5 @@ if(Python3_FOUND)
                    $<TARGET_FILE:fieldplan>)
   # 77: Xvfb or xdotool is not installed.
   set_tests_properties(editor_real_window PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
-  if(SUITE_SANITIZE)
-    # The display libraries under SDL (libdbus) leak a few blocks at exit;
-    # the headless tests check the editor's own memory.
-    set_tests_properties(editor_real_window PROPERTIES ENVIRONMENT "LSAN_OPTIONS=detect_leaks=0")
-  endif()
+  set_tests_properties(editor_real_window PROPERTIES ENVIRONMENT "${WINDOW_TEST_ENVIRONMENT}")
 endif()

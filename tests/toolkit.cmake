@@ -24,5 +24,6 @@ if(Python3_FOUND)
            COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/xvfb/toolkit_window_test.py
                    $<TARGET_FILE:toolkit_window_demo>)
   # 77: Xvfb or xdotool is not installed.
-  set_tests_properties(toolkit_real_window PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
+  set_tests_properties(toolkit_real_window PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120
+                       ENVIRONMENT "${WINDOW_TEST_ENVIRONMENT}")
 endif()

@@ -18,9 +18,5 @@ if(Python3_FOUND)
                    $<TARGET_FILE:tilescope> $<TARGET_FILE:makesamples>)
   # 77: Xvfb, xdotool or xwd is not installed.
   set_tests_properties(viewer_real_window PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
-  if(SUITE_SANITIZE)
-    # The system's display libraries (libdbus under SDL's X11 start-up) leak
-    # a few blocks at exit; the headless tests check the viewer's own leaks.
-    set_tests_properties(viewer_real_window PROPERTIES ENVIRONMENT "LSAN_OPTIONS=detect_leaks=0")
-  endif()
+  set_tests_properties(viewer_real_window PROPERTIES ENVIRONMENT "${WINDOW_TEST_ENVIRONMENT}")
 endif()
