@@ -221,8 +221,10 @@ class Program:
 
         def stable():
             if self.process.poll() is not None:
+                time.sleep(0.1)  # let the readers take its last lines
                 raise AssertionError(f"the program ended (code {self.process.returncode}) before "
-                                     f"showing a window; stderr: {self.error_lines()}")
+                                     f"showing a window; stdout: {self.output_lines()}; "
+                                     f"stderr: {self.error_lines()}")
             windows = self._find_windows()
             now = time.monotonic()
             current = windows[-1] if windows else None
@@ -316,11 +318,13 @@ class Display:
         self.env = None
 
     def __enter__(self):
+        # -noreset: by default the server resets whenever its last client
+        # leaves, and a program connecting during the reset finds no display.
         read_end, write_end = os.pipe()
         width, height, depth = self.size
         self.server = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{width}x{height}x{depth}",
-             "-nolisten", "tcp"],
+             "-nolisten", "tcp", "-noreset"],
             pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
             start_new_session=True)
         os.close(write_end)
