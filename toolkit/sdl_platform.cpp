@@ -38,6 +38,12 @@ constexpr int frameAllowance = 48;
 
 bool initVideo() {
   if (videoReady) return true;
+#if defined(__linux__)
+  // No display server to talk to: say so before SDL probes its drivers, one
+  // of which would print a complaint of its own.
+  if (!SDL_getenv("SDL_VIDEODRIVER") && !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY"))
+    return false;
+#endif
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   // The software renderer keeps the window it was given (an OpenGL one may
   // re-create it); SDL_RENDER_DRIVER in the environment still overrides it.
