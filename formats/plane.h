@@ -13,6 +13,11 @@ constexpr uint16_t emptyMapCell = 0x00FF;
 
 using Plane = uint16_t[planeSide][planeSide];
 
+// The transposition between file order and memory: `bytes` holds cells in
+// file order, 2 bytes each. decodePlane takes the first `cells` of them.
+void encodePlane(const Plane& plane, uint8_t* bytes);
+void decodePlane(const uint8_t* bytes, Plane& plane, int cells = planeCells);
+
 // Reads 8192 bytes at the stream's position into the plane. Returns false,
 // with the cells that no read delivered left as they were, when the stream
 // ends early or fails.

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "archive.h"
 #include "fileio.h"
+#include "palettes.h"
 
 Bytes buildArchive(const std::vector<ArchiveItem>& items) {
   const size_t count = items.size();
@@ -42,13 +45,11 @@ Bytes buildArchive(const std::vector<ArchiveItem>& items) {
 
 Bytes planeBytesOf(const Plane& cells) {
   Bytes bytes(planeBytes);
-  for (int k = 0; k < planeCells; ++k) putLe16(bytes.data() + 2 * k, cells[k % planeSide][k / planeSide]);
+  encodePlane(cells, bytes.data());
   return bytes;
 }
 
-void planeFromBytes(const uint8_t* bytes, Plane& cells) {
-  for (int k = 0; k < planeCells; ++k) cells[k % planeSide][k / planeSide] = getLe16(bytes + 2 * k);
-}
+void planeFromBytes(const uint8_t* bytes, Plane& cells) { decodePlane(bytes, cells); }
 
 Bytes buildScenario(const Planes& planes) {
   ScenarioHeader header;
@@ -69,29 +70,35 @@ Bytes buildScenario(const Planes& planes) {
 
 namespace {
 
-// Template stamps of the editor's MAP palette: a block of width x height
-// cells, icon numbers counted along its rows.
-struct Stamp {
-  uint8_t templateNumber;
-  int width;
-  int height;
-};
+// The sample maps are drawn with the template stamps of the editor's MAP
+// palette, looked up by their labels.
+const TemplateStamp& stamp(const char* label) {
+  for (const TemplateStamp& s : templateStamps)
+    if (std::strcmp(s.label, label) == 0) return s;
+  std::abort();  // a label that is not in the palette
+}
 
-constexpr Stamp bush1{62, 2, 2}, bush2{63, 2, 2}, bush3{64, 3, 2};
-constexpr Stamp rock1{84, 3, 1}, rock2{84, 2, 1}, rock3{82, 1, 1}, rock4{83, 2, 1};
-constexpr Stamp ufo1{70, 1, 1}, ufo2{69, 1, 1};
-constexpr Stamp upLC{42, 2, 2}, upRC{43, 2, 2}, upRL{44, 2, 2}, upLL{41, 2, 2};
-constexpr Stamp downLC{46, 2, 2}, downRC{47, 2, 2}, downRL{48, 2, 2}, downLL{45, 2, 2};
-constexpr Stamp nwBridge{171, 6, 4}, ewFjord{161, 3, 3};
-constexpr Stamp vCliff1{22, 2, 2}, vCliff2{23, 2, 2}, vCliff3{24, 2, 2};
-constexpr Stamp hCliff4{29, 2, 2}, hCliff5{30, 2, 2};
-constexpr Stamp vCliff6{36, 2, 2}, vCliff7{37, 2, 2}, vCliff8{38, 2, 2};
-constexpr Stamp hCliff9{15, 2, 2}, hCliff10{16, 2, 2}, hCliff11{17, 2, 2};
-constexpr Stamp taperR{33, 1, 2}, taperD1{26, 2, 2}, taperL{13, 2, 2}, taperU1{34, 2, 1};
-constexpr Stamp taperU2{20, 2, 2}, taperD2{40, 2, 2};
-constexpr Stamp slopeLRup{35, 3, 2}, slopeRLup{39, 3, 2}, slopeLRdown{21, 3, 2}, slopeRLdown{25, 3, 2};
+const TemplateStamp &bush1 = stamp("Bush1"), &bush2 = stamp("Bush2"), &bush3 = stamp("Bush3");
+const TemplateStamp &rock1 = stamp("Rock1"), &rock2 = stamp("Rock2"), &rock3 = stamp("Rock3"),
+                    &rock4 = stamp("Rock4");
+const TemplateStamp &ufo1 = stamp("UFO1"), &ufo2 = stamp("UFO2");
+const TemplateStamp &upLC = stamp("Up LC"), &upRC = stamp("Up RC"), &upRL = stamp("Up RL"),
+                    &upLL = stamp("Up LL");
+const TemplateStamp &downLC = stamp("Down LC"), &downRC = stamp("Down RC"), &downRL = stamp("Down RL"),
+                    &downLL = stamp("Down LL");
+const TemplateStamp &nwBridge = stamp("NW Bridge"), &ewFjord = stamp("EW Fjord");
+const TemplateStamp &vCliff1 = stamp("V Cliff1"), &vCliff2 = stamp("V Cliff2"), &vCliff3 = stamp("V Cliff3");
+const TemplateStamp &hCliff4 = stamp("H Cliff4"), &hCliff5 = stamp("H Cliff5");
+const TemplateStamp &vCliff6 = stamp("V Cliff6"), &vCliff7 = stamp("V Cliff7"), &vCliff8 = stamp("V Cliff8");
+const TemplateStamp &hCliff9 = stamp("H Cliff9"), &hCliff10 = stamp("H Cliff10"), &hCliff11 = stamp("H Cliff11");
+const TemplateStamp &taperR = stamp("TaperR"), &taperD1 = stamp("TaperD1"), &taperL = stamp("TaperL"),
+                    &taperU1 = stamp("TaperU1");
+const TemplateStamp &taperU2 = stamp("TaperU2"), &taperD2 = stamp("TaperD2");
+const TemplateStamp &slopeLRup = stamp("SlopeLRup"), &slopeRLup = stamp("SlopeRLup"),
+                    &slopeLRdown = stamp("SlopeLRdown"), &slopeRLdown = stamp("SlopeRLdown");
 
-constexpr Stamp scatterStamps[] = {bush1, bush2, bush3, rock1, rock2, rock3, rock4, ufo1, ufo2};
+const TemplateStamp* const scatterStamps[] = {&bush1, &bush2, &bush3, &rock1, &rock2,
+                                              &rock3, &rock4, &ufo1,  &ufo2};
 
 bool inside(int x, int y) { return x >= 0 && x < planeSide && y >= 0 && y < planeSide; }
 
@@ -100,19 +107,12 @@ void setCell(Plane& cells, int x, int y, uint16_t value) {
 }
 
 // Cells that would fall off the grid are left out.
-void place(Plane& cells, int x, int y, const Stamp& s) {
+void place(Plane& cells, int x, int y, const TemplateStamp& s) {
   for (int dy = 0; dy < s.height; ++dy)
-    for (int dx = 0; dx < s.width; ++dx)
-      setCell(cells, x + dx, y + dy, static_cast<uint16_t>(s.templateNumber + 256 * (dy * s.width + dx)));
-  // The palette's three blocks with cells of their own.
-  if (s.templateNumber == 44 || s.templateNumber == 26) setCell(cells, x + 1, y + 1, emptyMapCell);
-  if (s.templateNumber == 171) {
-    setCell(cells, x, y, 0x0276);
-    setCell(cells, x + 5, y + 3, 0x0177);
-  }
+    for (int dx = 0; dx < s.width; ++dx) setCell(cells, x + dx, y + dy, stampValue(s, dx, dy));
 }
 
-bool fitsOnEmpty(const Plane& cells, int x, int y, const Stamp& s) {
+bool fitsOnEmpty(const Plane& cells, int x, int y, const TemplateStamp& s) {
   for (int dy = 0; dy < s.height; ++dy)
     for (int dx = 0; dx < s.width; ++dx)
       if (!inside(x + dx, y + dy) || cells[x + dx][y + dy] != emptyMapCell) return false;
@@ -142,11 +142,11 @@ void drawFjordAndBridge(Plane& cells) {
 }
 
 void drawRidge(Plane& cells) {
-  const Stamp horizontal[] = {hCliff9, hCliff10, hCliff11, hCliff4, hCliff5};
-  const Stamp vertical[] = {vCliff1, vCliff2, vCliff3, vCliff6, vCliff7, vCliff8};
+  const TemplateStamp* const horizontal[] = {&hCliff9, &hCliff10, &hCliff11, &hCliff4, &hCliff5};
+  const TemplateStamp* const vertical[] = {&vCliff1, &vCliff2, &vCliff3, &vCliff6, &vCliff7, &vCliff8};
   place(cells, 2, 16, taperL);
-  for (int x = 4, k = 0; x < 44; x += 2, ++k) place(cells, x, 16, horizontal[k % 5]);
-  for (int y = 18, k = 0; y < 50; y += 2, ++k) place(cells, 44, y, vertical[k % 6]);
+  for (int x = 4, k = 0; x < 44; x += 2, ++k) place(cells, x, 16, *horizontal[k % 5]);
+  for (int y = 18, k = 0; y < 50; y += 2, ++k) place(cells, 44, y, *vertical[k % 6]);
   place(cells, 43, 50, slopeLRdown);
   place(cells, 46, 16, taperR);
   place(cells, 10, 30, slopeLRup);
@@ -163,7 +163,7 @@ void drawField(Plane& cells) {
   place(cells, 43, 50, slopeRLdown);
   Lcg random{7};
   for (int tries = 0; tries < 400; ++tries) {
-    const Stamp& s = scatterStamps[random.below(7)];  // bushes and rocks
+    const TemplateStamp& s = *scatterStamps[random.below(7)];  // bushes and rocks
     const int x = random.below(planeSide), y = random.below(planeSide);
     if (fitsOnEmpty(cells, x, y, s)) place(cells, x, y, s);
   }
@@ -204,7 +204,7 @@ void drawSampleMap(int variant, Plane& cells) {
   // variant is a picture of its own.
   Lcg random{static_cast<uint32_t>(variant) * 2654435761u + 1u};
   for (int placed = 0, tries = 0; placed < 6 && tries < 1000; ++tries) {
-    const Stamp& s = scatterStamps[random.below(9)];
+    const TemplateStamp& s = *scatterStamps[random.below(9)];
     const int x = random.below(planeSide), y = random.below(planeSide);
     if (!fitsOnEmpty(cells, x, y, s)) continue;
     place(cells, x, y, s);
