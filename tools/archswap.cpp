@@ -57,11 +57,7 @@ int archswapMain(int argc, char** argv) {
   FileHandle archive(std::fopen(argv[1], "rb+"));
   FileHandle map(std::fopen(argv[2], "rb"));
   if (!archive || !map) return refuse("One of the named file does not exist. Exiting.\n");
-  if (mapLength != mapEntryBytes) {
-    std::fputs("The map file is not the correct size. Aborting the\n", stdout);
-    std::fputs("process.\n", stdout);
-    return exitFailure;
-  }
+  if (mapLength != mapEntryBytes) return refuseMapFileSize();
 
   std::fputs("Map replacement program (map tools team) version 1.0a\n", stdout);
   std::fputs("\n", stdout);
@@ -106,9 +102,7 @@ int archswapMain(int argc, char** argv) {
   std::fputs("Writing new map...\n", stdout);
   // The success line comes only once the bytes are on disk and the archive
   // is closed without error.
-  const bool written = std::fseek(archive.get(), static_cast<long>(target), SEEK_SET) == 0 &&
-                       writePlane(archive.get(), cells) && flushAndSync(archive.get());
-  if (!closeWritten(archive) || !written) {
+  if (!writePlaneAndClose(archive, static_cast<long>(target), cells)) {
     return refuse("Could not write the map into the archive. Exiting.\n");
   }
   std::printf("Map changed at offset %lx.\n", static_cast<unsigned long>(target));

@@ -23,11 +23,7 @@ int plotdropMain(int argc, char** argv) {
   }
   // A map file of any other length would leave part of the plane without
   // data from the file; refuse it as archswap does.
-  if (streamLength(map.get()) != planeBytes) {
-    std::fputs("The map file is not the correct size. Aborting the\n", stdout);
-    std::fputs("process.\n", stdout);
-    return exitFailure;
-  }
+  if (streamLength(map.get()) != planeBytes) return refuseMapFileSize();
   ScenarioHeader header;
   std::vector<IndexEntry> index;
   if (!acceptScenario(readScenarioIndex(scenario.get(), header, index, 1), scenarioName)) {
@@ -39,9 +35,7 @@ int plotdropMain(int argc, char** argv) {
     return exitFailure;
   }
 
-  const bool written = std::fseek(scenario.get(), static_cast<long>(index[0].offset), SEEK_SET) == 0 &&
-                       writePlane(scenario.get(), cells) && flushAndSync(scenario.get());
-  if (!closeWritten(scenario) || !written) {
+  if (!writePlaneAndClose(scenario, static_cast<long>(index[0].offset), cells)) {
     std::printf("Couldn't write file %s. Exiting.\n", scenarioName);
     return exitFailure;
   }

@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "fileio.h"
 #include "plane.h"
 #include "scenario.h"
 #include "tool_support.h"
@@ -39,8 +38,7 @@ int plotliftMain(int argc, char** argv) {
     std::printf("Couldn't create file %s\n", mapName);
     return exitFailure;
   }
-  const bool written = writePlane(map.get(), cells) && flushAndSync(map.get());
-  if (!closeWritten(map) || !written) {
+  if (!writePlaneAndClose(map, 0, cells)) {
     std::printf("Couldn't write file %s. Exiting.\n", mapName);
     return exitFailure;
   }

@@ -1,6 +1,19 @@
 #include "tool_support.h"
 
-bool closeWritten(FileHandle& file) { return std::fclose(file.release()) == 0; }
+#include "fileio.h"
+
+bool writePlaneAndClose(FileHandle& file, long offset, const Plane& cells) {
+  const bool written = std::fseek(file.get(), offset, SEEK_SET) == 0 && writePlane(file.get(), cells) &&
+                       flushAndSync(file.get());
+  const bool closed = std::fclose(file.release()) == 0;
+  return written && closed;
+}
+
+int refuseMapFileSize() {
+  std::fputs("The map file is not the correct size. Aborting the\n", stdout);
+  std::fputs("process.\n", stdout);
+  return exitFailure;
+}
 
 bool acceptScenario(ScenarioCheck check, const char* name) {
   switch (check) {

@@ -1,10 +1,12 @@
 // What the three map tools share: exit codes, streams that close
-// themselves on a refusal, and the refusal of an unusable Scenario file.
+// themselves on a refusal, the checked write of a plane, and the refusals
+// of a map file of the wrong size and of an unusable Scenario file.
 #pragma once
 
 #include <cstdio>
 #include <memory>
 
+#include "plane.h"
 #include "scenario.h"
 
 constexpr int exitSuccess = 0;
@@ -16,8 +18,12 @@ struct FileCloser {
 };
 using FileHandle = std::unique_ptr<FILE, FileCloser>;
 
-// Closes a stream that was written, reporting whether the close succeeded.
-bool closeWritten(FileHandle& file);
+// Writes the plane at `offset`, flushes, syncs and closes the stream: true
+// only when the bytes are on disk. The stream is closed either way.
+bool writePlaneAndClose(FileHandle& file, long offset, const Plane& cells);
+
+// Refuses a map file that is not exactly 8192 bytes; returns the exit code.
+int refuseMapFileSize();
 
 // Prints why the Scenario file `name` cannot be used and returns false,
 // or returns true for ScenarioOk.
