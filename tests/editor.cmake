@@ -14,12 +14,4 @@ target_compile_definitions(editor_tests PRIVATE FIELDPLAN_PROGRAM="$<TARGET_FILE
 add_dependencies(editor_tests fieldplan)
 gtest_discover_tests(editor_tests DISCOVERY_TIMEOUT 30)
 
-find_package(Python3 COMPONENTS Interpreter)
-if(Python3_FOUND)
-  add_test(NAME editor_real_window
-           COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/xvfb/editor_window_test.py
-                   $<TARGET_FILE:fieldplan>)
-  # 77: Xvfb or xdotool is not installed.
-  set_tests_properties(editor_real_window PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
-  set_tests_properties(editor_real_window PROPERTIES ENVIRONMENT "${WINDOW_TEST_ENVIRONMENT}")
-endif()
+add_window_test(editor_real_window editor_window_test.py $<TARGET_FILE:fieldplan>)

@@ -18,12 +18,4 @@ gtest_discover_tests(toolkit_tests TEST_PREFIX "toolkit." DISCOVERY_TIMEOUT 30)
 add_executable(toolkit_window_demo toolkit_window_demo.cpp)
 target_link_libraries(toolkit_window_demo PRIVATE toolkit_sdl)
 
-find_package(Python3 COMPONENTS Interpreter)
-if(Python3_FOUND)
-  add_test(NAME toolkit_real_window
-           COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/xvfb/toolkit_window_test.py
-                   $<TARGET_FILE:toolkit_window_demo>)
-  # 77: Xvfb or xdotool is not installed.
-  set_tests_properties(toolkit_real_window PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120
-                       ENVIRONMENT "${WINDOW_TEST_ENVIRONMENT}")
-endif()
+add_window_test(toolkit_real_window toolkit_window_test.py $<TARGET_FILE:toolkit_window_demo>)

@@ -11,12 +11,4 @@ target_compile_definitions(viewer_tests PRIVATE TILESCOPE_PROGRAM="$<TARGET_FILE
 add_dependencies(viewer_tests tilescope)
 gtest_discover_tests(viewer_tests DISCOVERY_TIMEOUT 30)
 
-find_package(Python3 COMPONENTS Interpreter)
-if(Python3_FOUND)
-  add_test(NAME viewer_real_window
-           COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/xvfb/viewer_window_test.py
-                   $<TARGET_FILE:tilescope> $<TARGET_FILE:makesamples>)
-  # 77: Xvfb, xdotool or xwd is not installed.
-  set_tests_properties(viewer_real_window PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
-  set_tests_properties(viewer_real_window PROPERTIES ENVIRONMENT "${WINDOW_TEST_ENVIRONMENT}")
-endif()
+add_window_test(viewer_real_window viewer_window_test.py $<TARGET_FILE:tilescope> $<TARGET_FILE:makesamples>)
