@@ -8,7 +8,7 @@ add_executable(editor_tests
   editor_panel_tests.cpp
   editor_startup_tests.cpp
   editor_tables_tests.cpp)
-target_link_libraries(editor_tests PRIVATE editor_lib formats samples toolkit_headless GTest::gtest_main)
+target_link_libraries(editor_tests PRIVATE editor_lib formats samples test_support toolkit_headless GTest::gtest_main)
 # The test of un-openable files runs the real program under another user.
 target_compile_definitions(editor_tests PRIVATE FIELDPLAN_PROGRAM="$<TARGET_FILE:fieldplan>")
 add_dependencies(editor_tests fieldplan)

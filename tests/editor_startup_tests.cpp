@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -158,15 +157,9 @@ TEST_F(StartupTest, FileThatCannotBeOpenedIsReportedAndNeverEmptied) {
   } const cases[] = {{"exists, read-only", "locked.dat"}, {"cannot be created", "absent.dat"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::string command = "cd '" + dir.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY " +
-                          "setpriv --reuid=65534 --regid=65534 --clear-groups '" FIELDPLAN_PROGRAM "' " + c.file +
-                          " > out.txt 2>&1";
-    int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 1);
-    Bytes out = readFileBytes((dir / "out.txt").string());
-    EXPECT_EQ(std::string(out.begin(), out.end()),
-              std::string("Can't open or create speficied file ") + c.file + ".\n");
+    RunResult run = runProgram(FIELDPLAN_PROGRAM, {c.file}, "", true);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, std::string("Can't open or create speficied file ") + c.file + ".\n");
   }
   EXPECT_EQ(readFileBytes("locked.dat"), busyScenario());
   EXPECT_FALSE(fs::exists("absent.dat"));

@@ -4,7 +4,6 @@
 
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "graphics.h"
@@ -158,9 +157,7 @@ void EditorTest::SetUp() {
   headless::reset();
   resetEditorState();
   previousDir = std::filesystem::current_path();
-  std::string pattern = (std::filesystem::temp_directory_path() / "fieldplan-test-XXXXXX").string();
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  dir = pattern;
+  dir = scratch.root();
   std::filesystem::current_path(dir);
 }
 
@@ -168,8 +165,6 @@ void EditorTest::TearDown() {
   resetEditorState();  // closes a file left open by a run that was cut short
   headless::reset();
   std::filesystem::current_path(previousDir);
-  std::error_code ignored;
-  std::filesystem::remove_all(dir, ignored);
 }
 
 }  // namespace editortest

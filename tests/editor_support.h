@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "sample_data.h"
+#include "test_support.h"
 
 namespace editortest {
 
@@ -70,6 +71,7 @@ class EditorTest : public testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
+  ScratchDir scratch;
   std::filesystem::path dir;
   std::filesystem::path previousDir;
 };

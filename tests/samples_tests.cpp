@@ -10,7 +10,7 @@
 #include "fileio.h"
 #include "sample_data.h"
 #include "scenario.h"
-#include "tools_test_support.h"
+#include "test_support.h"
 
 namespace {
 

@@ -2,9 +2,8 @@
 # the tests know where the binaries are.
 add_executable(tools_tests
   ${CMAKE_CURRENT_LIST_DIR}/tools_tests.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/samples_tests.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/tools_test_support.cpp)
-target_link_libraries(tools_tests PRIVATE tools_lib samples GTest::gtest_main)
+  ${CMAKE_CURRENT_LIST_DIR}/samples_tests.cpp)
+target_link_libraries(tools_tests PRIVATE tools_lib samples test_support GTest::gtest_main)
 target_compile_definitions(tools_tests PRIVATE
   ARCHSWAP_BIN="$<TARGET_FILE:archswap>"
   PLOTLIFT_BIN="$<TARGET_FILE:plotlift>"

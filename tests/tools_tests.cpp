@@ -11,7 +11,7 @@
 #include "archswap.h"
 #include "fileio.h"
 #include "sample_data.h"
-#include "tools_test_support.h"
+#include "test_support.h"
 
 namespace {
 

@@ -5,7 +5,7 @@ add_executable(viewer_tests
   viewer_display_tests.cpp
   viewer_paging_tests.cpp
   viewer_startup_tests.cpp)
-target_link_libraries(viewer_tests PRIVATE viewer_lib formats samples toolkit_headless GTest::gtest_main)
+target_link_libraries(viewer_tests PRIVATE viewer_lib formats samples test_support toolkit_headless GTest::gtest_main)
 # The test of un-openable files runs the real program under another user.
 target_compile_definitions(viewer_tests PRIVATE TILESCOPE_PROGRAM="$<TARGET_FILE:tilescope>")
 add_dependencies(viewer_tests tilescope)

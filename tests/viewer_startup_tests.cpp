@@ -2,9 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 
@@ -211,13 +209,10 @@ TEST_F(ViewerStartupTest, EveryRunStartsAfresh) {
 // Root opens every file, so the real program runs as nobody here.
 class ViewerUnopenableMapFileTest : public ViewerTest {
  protected:
-  int runAsNobody(const std::string& args, std::string& output) {
-    std::string command = "setpriv --reuid=65534 --regid=65534 --clear-groups " + program.string() +
-                          " " + args + " > out.txt 2>&1";
-    int status = std::system(command.c_str());
-    Bytes bytes = readFileBytes("out.txt");
-    output.assign(bytes.begin(), bytes.end());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  int runAsNobody(const std::vector<std::string>& args, std::string& output) {
+    RunResult run = runProgram(program.string(), args, "", true);
+    output = run.out;
+    return run.exitCode;
   }
   std::filesystem::path program;
 };
@@ -233,20 +228,18 @@ TEST_F(ViewerUnopenableMapFileTest, MapFileThatCanNeitherBeOpenedNorCreated) {
   std::filesystem::create_directory("closed");
   chmod("closed", 0555);
   chmod(dir.c_str(), 0777);
-  ASSERT_TRUE(writeFileBytes("out.txt", {}));
-  chmod("out.txt", 0666);
 
   std::string output;
-  EXPECT_EQ(runAsNobody("general.mix readonly.map", output), 1);
+  EXPECT_EQ(runAsNobody({"general.mix", "readonly.map"}, output), 1);
   EXPECT_EQ(output, "Can't open map file\n");
   EXPECT_EQ(readFileBytes("readonly.map"), old);
 
-  EXPECT_EQ(runAsNobody("general.mix closed/new.map", output), 1);
+  EXPECT_EQ(runAsNobody({"general.mix", "closed/new.map"}, output), 1);
   EXPECT_EQ(output, "Can't open map file\n");
   EXPECT_FALSE(std::filesystem::exists("closed/new.map"));
 
   // Both files fail: only the map file's message.
-  EXPECT_EQ(runAsNobody("missing.mix readonly.map", output), 1);
+  EXPECT_EQ(runAsNobody({"missing.mix", "readonly.map"}, output), 1);
   EXPECT_EQ(output, "Can't open map file\n");
 }
 

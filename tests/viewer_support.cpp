@@ -1,6 +1,5 @@
 #include "viewer_support.h"
 
-#include <cstdlib>
 
 #include "graphics.h"
 #include "headless.h"
@@ -88,16 +87,10 @@ testing::AssertionResult areaIs(int x1, int y1, int x2, int y2, int colour) {
 void ViewerTest::SetUp() {
   headless::reset();
   previousDir = std::filesystem::current_path();
-  std::string pattern = (std::filesystem::temp_directory_path() / "tilescope-test-XXXXXX").string();
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  dir = pattern;
+  dir = scratch.root();
   std::filesystem::current_path(dir);
 }
 
-void ViewerTest::TearDown() {
-  std::filesystem::current_path(previousDir);
-  std::error_code ignored;
-  std::filesystem::remove_all(dir, ignored);
-}
+void ViewerTest::TearDown() { std::filesystem::current_path(previousDir); }
 
 }  // namespace viewertest

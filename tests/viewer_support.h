@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "sample_data.h"
+#include "test_support.h"
 
 namespace viewertest {
 
@@ -53,6 +54,7 @@ class ViewerTest : public testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
+  ScratchDir scratch;
   std::filesystem::path dir;
   std::filesystem::path previousDir;
 };

@@ -1,4 +1,4 @@
-#include "tools_test_support.h"
+#include "test_support.h"
 
 #include <fcntl.h>
 #include <spawn.h>

@@ -1,6 +1,6 @@
-// Helpers for the tests of the map tools and the sample data: a scratch
-// folder that other users can reach, and running a real binary with given
-// standard input while capturing its standard output and exit code.
+// Helpers the test suites share: a scratch folder that other users can
+// reach, and running a real binary with given standard input while capturing
+// its standard output and exit code.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +19,7 @@ class ScratchDir {
   ~ScratchDir();
   ScratchDir(const ScratchDir&) = delete;
   ScratchDir& operator=(const ScratchDir&) = delete;
+  const std::string& root() const { return root_; }
   std::string path(const std::string& name) const { return root_ + "/" + name; }
 
  private:
