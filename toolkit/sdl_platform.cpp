@@ -70,8 +70,10 @@ int chooseScale() {
   return std::max(scale, 1);
 }
 
-void present() {
-  if (!renderer || !texture) return;
+// Shows the picture when something in it changed since it was last shown,
+// or always when the window system lost it (exposed, resized).
+void present(bool force = false) {
+  if (!renderer || !texture || (!force && !kit::screenChanged())) return;
   uint32_t lookup[256];
   kit::buildColourLookup(lookup);
   void* pixels = nullptr;
@@ -132,7 +134,7 @@ void handle(const SDL_Event& event) {
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_RESIZED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-          present();
+          present(true);
           break;
         case SDL_WINDOWEVENT_CLOSE:
           kit::closeRequested();
@@ -237,8 +239,7 @@ void mouseStarted() {
 void pollEvents(bool) {
   if (!videoReady) return;
   drainEvents();
-  if (kit::heldButtons() != 0 && kit::screenChanged() && SDL_GetTicks() - lastPresentTicks >= heldRefreshMs)
-    present();
+  if (kit::heldButtons() != 0 && SDL_GetTicks() - lastPresentTicks >= heldRefreshMs) present();
 }
 
 void waitForInput() {
