@@ -1,6 +1,8 @@
 #include "scenario_file.h"
 
 #include "cell_panel.h"
+#include "fileio.h"
+#include "replace_file.h"
 #include "state.h"
 #include "window_title.h"
 
@@ -15,8 +17,35 @@ static void setWarning(const char* warning) {
   showCellInfo(cursorX, cursorY);
 }
 
+// The new file is the old one's bytes (anything beyond or between the planes
+// stays) with the header, the index and the planes written over them. It
+// replaces the old file only once it is whole on disk, so a full disk or a
+// crash during SAVE leaves the last saved scenario readable.
+static bool saveByReplacing(bool& replaced) {
+  FILE* newFile = nullptr;
+  const ReplaceResult result = replaceFile(
+      scenarioName.c_str(),
+      [](FILE* out) {
+        return copyStream(scenarioFile, out) &&
+               saveScenario(out, scenarioHeader, scenarioIndex.data(), planes);
+      },
+      &newFile);
+  replaced = result != CannotReplace;
+  // From the rename on, the file at the path is the new one: RELOAD and the
+  // next SAVE use it.
+  if (newFile) {
+    std::fclose(scenarioFile);
+    scenarioFile = newFile;
+  }
+  return result == FileReplaced;
+}
+
 bool saveToFile() {
-  bool saved = saveScenario(scenarioFile, scenarioHeader, scenarioIndex.data(), planes);
+  bool replaced = false;
+  bool saved = saveByReplacing(replaced);
+  // A file that cannot be replaced (a device, a file with other hard links,
+  // a folder that takes no new file) is written in place, as it always was.
+  if (!replaced) saved = saveScenario(scenarioFile, scenarioHeader, scenarioIndex.data(), planes);
   if (saved) setUnsavedChanges(false);
   setWarning(saved ? nullptr : saveFailedText);
   return saved;

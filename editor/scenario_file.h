@@ -1,9 +1,10 @@
 // SAVE and RELOAD of the open Scenario file.
 #pragma once
 
-// Writes the header, the index and each plane at its entry's offset, then
-// flushes and syncs. A failure is shown in the panel until a SAVE or RELOAD
-// succeeds. True when everything reached the disk.
+// Writes the header, the index and each plane at its entry's offset into a
+// new copy of the file and renames it over the old one once it is on disk
+// (in place when the file cannot be replaced). A failure is shown in the
+// panel until a SAVE or RELOAD succeeds. True when everything reached the disk.
 bool saveToFile();
 // Reads the planes again from the offsets of the index held in memory.
 bool reloadFromFile();

@@ -38,3 +38,13 @@ void putLe16(uint8_t* p, uint16_t v) {
 void putLe32(uint8_t* p, uint32_t v) {
   for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
 }
+
+bool copyStream(FILE* from, FILE* to) {
+  std::clearerr(from);
+  if (std::fseek(from, 0, SEEK_SET) != 0) return false;
+  char chunk[65536];
+  size_t got;
+  while ((got = std::fread(chunk, 1, sizeof chunk, from)) > 0)
+    if (std::fwrite(chunk, 1, got, to) != got) return false;
+  return !std::ferror(from);
+}

@@ -15,3 +15,5 @@ uint16_t getLe16(const uint8_t* p);
 uint32_t getLe32(const uint8_t* p);
 void putLe16(uint8_t* p, uint16_t v);
 void putLe32(uint8_t* p, uint32_t v);
+// Copies everything `from` holds, from its start, to `to` at its position.
+bool copyStream(FILE* from, FILE* to);

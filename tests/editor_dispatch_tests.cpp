@@ -6,6 +6,7 @@
 
 #include "dispatch.h"
 #include "editor_support.h"
+#include "tiny_filesystem.h"
 #include "graphics.h"
 #include "headless.h"
 #include "keys.h"
@@ -201,15 +202,17 @@ TEST_F(DispatchTest, SaveWritesEditsWhereTheIndexPutsEachPlane) {
   EXPECT_EQ(readFileBytes("scen.dat"), expected);
 }
 
-TEST_F(DispatchTest, FailedSaveIsShownInThePanel) {
-  writeFileBytes("scen.dat", sampleFile());
+// SAVE on a full disk: the failure is shown until a SAVE succeeds, and the
+// file keeps what was last saved, whole, with no scratch file left behind.
+TEST_F(DispatchTest, SaveOnAFullDiskKeepsTheLastSavedFile) {
+  TinyFilesystem disk(128 * 1024);  // room for the file and its new copy, until filled
+  if (!disk.available()) GTEST_SKIP() << "no right to mount a file system here";
+  const std::string name = disk.path("scen.dat");
+  ASSERT_TRUE(writeFileBytes(name, sampleFile()));
   clickButton("OVER.");
   headless::key(keyT);
-  runUntilScriptEnds({"scen.dat"});
-  // The same file, now open for reading only: every write fails.
-  std::fclose(scenarioFile);
-  scenarioFile = std::fopen("scen.dat", "rb");
-  ASSERT_NE(scenarioFile, nullptr);
+  runUntilScriptEnds({name});
+  disk.fill();
   headless::key(keyS);
   EXPECT_THROW(runMainLoop(), headless::ScriptExhausted);
   EXPECT_TRUE(textShown(480, 150, "SAVE FAILED", 16));
@@ -218,16 +221,17 @@ TEST_F(DispatchTest, FailedSaveIsShownInThePanel) {
   clickCell(1, 1);
   EXPECT_THROW(runMainLoop(), headless::ScriptExhausted);
   EXPECT_TRUE(textShown(480, 150, "SAVE FAILED", 16));
-  EXPECT_EQ(readFileBytes("scen.dat"), sampleFile());
+  EXPECT_TRUE(sameBytes(readFileBytes(name), sampleFile()));
+  EXPECT_EQ(disk.names(), std::vector<std::string>{"scen.dat"});
 
-  // Writable again: the next SAVE succeeds and the warning goes.
-  std::fclose(scenarioFile);
-  scenarioFile = std::fopen("scen.dat", "rb+");
+  // Room again: the next SAVE succeeds and the warning goes.
+  disk.makeRoom();
   headless::key(keyS);
   EXPECT_THROW(runMainLoop(), headless::ScriptExhausted);
   EXPECT_TRUE(areaIs(480, 150, 630, 163, 0));
   EXPECT_EQ(headless::windowTitle(), "fieldplan - scen.dat");
-  EXPECT_EQ(readFileBytes("scen.dat")[54 + 8192 + 0], 18);
+  EXPECT_EQ(readFileBytes(name)[54 + 8192 + 0], 18);
+  EXPECT_EQ(disk.names(), std::vector<std::string>{"scen.dat"});
 }
 
 // A write that fails part way (here: past a file size limit) is no success.

@@ -2,6 +2,7 @@
 # the tests know where the binaries are.
 add_executable(tools_tests
   ${CMAKE_CURRENT_LIST_DIR}/tools_tests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tools_full_disk_tests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/samples_tests.cpp)
 target_link_libraries(tools_tests PRIVATE tools_lib samples test_support GTest::gtest_main)
 target_compile_definitions(tools_tests PRIVATE

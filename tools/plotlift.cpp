@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "plane.h"
+#include "replace_file.h"
 #include "scenario.h"
 #include "tool_support.h"
 
@@ -33,14 +34,25 @@ int plotliftMain(int argc, char** argv) {
     return exitFailure;
   }
 
-  FileHandle map(std::fopen(mapName, "wb"));
-  if (!map) {
-    std::printf("Couldn't create file %s\n", mapName);
-    return exitFailure;
-  }
-  if (!writePlaneAndClose(map, 0, cells)) {
+  // An existing map file is replaced only once the new one is whole on
+  // disk; a device, or a file in a folder that takes no new file, is
+  // written directly.
+  const ReplaceResult result =
+      replaceFile(mapName, [&cells](FILE* file) { return writePlane(file, cells); });
+  if (result == ReplaceFailed) {
     std::printf("Couldn't write file %s. Exiting.\n", mapName);
     return exitFailure;
+  }
+  if (result == CannotReplace) {
+    FileHandle map(std::fopen(mapName, "wb"));
+    if (!map) {
+      std::printf("Couldn't create file %s\n", mapName);
+      return exitFailure;
+    }
+    if (!writePlaneAndClose(map, 0, cells)) {
+      std::printf("Couldn't write file %s. Exiting.\n", mapName);
+      return exitFailure;
+    }
   }
   std::printf("Map written to file %s.\n", mapName);
   return exitSuccess;

@@ -4,7 +4,9 @@ Usage: editor_window_test.py PATH/TO/fieldplan
 
 Creates a scenario, picks a stamp with a right click, holds CLOSE down inside
 a chooser (the editor must keep running), saves with the s key, closes, and
-checks the file's bytes. Exits 77 when Xvfb or xdotool is missing.
+checks the file's bytes. Then opens the file again, edits and saves, and is
+killed the moment the title shows the SAVE done: the file must hold the edit,
+with nothing left beside it. Exits 77 when Xvfb or xdotool is missing.
 """
 
 import os
@@ -101,6 +103,23 @@ def main():
         data = open(scenario, "rb").read()
         expected = expected_file({(10, 20): 0x003E, (11, 20): 0x013E, (10, 21): 0x023E, (11, 21): 0x033E})
         assert data == expected, "the file differs from the expected scenario"
+
+        # A kill right after SAVE finds the scenario on disk, whole.
+        app = display.start([program, "scen.dat"], cwd=workdir)
+        window = app.wait_for_window()
+        app.wait_until(lambda: app.pixel(*cell_point(30, 30)) == background, what="the map view again")
+        app.click(*cell_point(10, 20))
+        app.key("k")
+        app.wait_until(lambda: window_title(display, window) == "fieldplan - scen.dat *",
+                       what="the unsaved mark")
+        app.key("s")
+        app.wait_until(lambda: window_title(display, window) == "fieldplan - scen.dat",
+                       what="the SAVE")
+        app.kill()
+        data = open(scenario, "rb").read()
+        expected = expected_file({(11, 20): 0x013E, (10, 21): 0x023E, (11, 21): 0x033E})
+        assert data == expected, "the file does not hold what SAVE wrote before the kill"
+        assert os.listdir(workdir) == ["scen.dat"], os.listdir(workdir)
     print("editor window test passed")
     return 0
 
