@@ -3,3 +3,7 @@
 # folder with a scenario: bench/idle_cpu.py build/editor/fieldplan scen.dat
 add_executable(editor_bench editor_redraw_bench.cpp)
 target_link_libraries(editor_bench PRIVATE editor_lib samples toolkit_headless benchmark::benchmark)
+
+# SAVE written in place against SAVE by replacing the whole file.
+add_executable(save_bench save_bench.cpp)
+target_link_libraries(save_bench PRIVATE formats samples benchmark::benchmark)

@@ -5,6 +5,7 @@
 
 #include "catalogues.h"
 #include "colours.h"
+#include "console.h"
 #include "graphics.h"
 #include "lineinput.h"
 #include "state.h"
@@ -19,9 +20,7 @@ static void panelText(const std::string& text, int x, int y) {
 }
 
 static std::string hex(unsigned number) {
-  char text[12];
-  std::snprintf(text, sizeof text, "%x", number);
-  return text;
+  return formatted("%x", number);
 }
 
 uint16_t limitedValue(int plane, long long number) {

@@ -1,5 +1,7 @@
 #include "colours.h"
 
+#include <cstddef>
+
 #include "graphics.h"
 
 const int planeColours[6] = {mapTemplateColour, 35, 10, 16, 20, 25};
@@ -21,8 +23,9 @@ const PaletteColour editorColours[editorColourCount] = {
 void buildEditorPalette(const uint8_t* saved, uint8_t* editor) {
   copyPalette(saved, editor, 0, 255);
   for (const PaletteColour& c : editorColours) {
-    editor[3 * c.entry] = c.red;
-    editor[3 * c.entry + 1] = c.green;
-    editor[3 * c.entry + 2] = c.blue;
+    uint8_t* rgb = editor + 3 * static_cast<std::ptrdiff_t>(c.entry);
+    rgb[0] = c.red;
+    rgb[1] = c.green;
+    rgb[2] = c.blue;
   }
 }

@@ -62,6 +62,3 @@ void createWidgets() {
   }
   for (int i = 0; i < 4; ++i) ownerBoxes[i] = new SmallButton(120, 120 + 20 * i);
 }
-
-// The widgets exist before the editor's main routine runs, whoever calls it.
-[[maybe_unused]] static const bool widgetsBuilt = (createWidgets(), true);

@@ -34,7 +34,7 @@ static bool saveByReplacing(bool& replaced) {
   // From the rename on, the file at the path is the new one: RELOAD and the
   // next SAVE use it.
   if (newFile) {
-    std::fclose(scenarioFile);
+    (void)std::fclose(scenarioFile);  // the old file, replaced
     scenarioFile = newFile;
   }
   return result == FileReplaced;
@@ -52,7 +52,23 @@ bool saveToFile() {
 }
 
 bool reloadFromFile() {
-  bool loaded = loadPlanes(scenarioFile, scenarioIndex.data(), planes);
+  // The file now at the path, which may have been removed or replaced since
+  // it was opened; its index is checked as at start-up before any plane is
+  // read, and a file that fails the check leaves every plane as it was.
+  bool loaded = false;
+  if (FILE* file = std::fopen(scenarioName.c_str(), "rb+")) {
+    ScenarioHeader header;
+    std::vector<IndexEntry> index;
+    if (readScenarioIndex(file, header, index, planeCount, planeCount) == ScenarioOk) {
+      (void)std::fclose(scenarioFile);  // every write to it was synced when made
+      scenarioFile = file;
+      scenarioHeader = header;
+      scenarioIndex = index;
+      loaded = loadPlanes(scenarioFile, scenarioIndex.data(), planes);
+    } else {
+      (void)std::fclose(file);  // only read
+    }
+  }
   // Cells a failed read did not deliver kept their values, edited or not.
   setUnsavedChanges(!loaded);
   panelWarning = loaded ? nullptr : reloadFailedText;

@@ -6,5 +6,7 @@
 // (in place when the file cannot be replaced). A failure is shown in the
 // panel until a SAVE or RELOAD succeeds. True when everything reached the disk.
 bool saveToFile();
-// Reads the planes again from the offsets of the index held in memory.
+// Reads the planes again from the file now at the path, once its header and
+// index pass the start-up checks; otherwise changes nothing and shows the
+// failure in the panel.
 bool reloadFromFile();

@@ -4,6 +4,7 @@
 
 #include "cell_panel.h"
 #include "colours.h"
+#include "console.h"
 #include "dispatch.h"
 #include "graphics.h"
 #include "layout.h"
@@ -31,12 +32,15 @@ static const char* refusal(ScenarioCheck check) {
     case ScenarioTooShort: return "The file %s is too short for a scenario's header and index.\n";
     case ScenarioBadEntryCount: return "The file %s does not have the 6 index entries of a scenario.\n";
     case ScenarioPlaneOutside: return "The file %s is cut short: a plane of its index lies outside it.\n";
+    case ScenarioPlanesOverlap: return "The file %s has planes over its index or over each other.\n";
     default: return "Couldn't read the file %s.\n";
   }
 }
 
+// Every write to the file was flushed and synced when it was made (SAVE, the
+// new file), so a failing close loses nothing.
 static void closeScenarioFile() {
-  if (scenarioFile) std::fclose(scenarioFile);
+  if (scenarioFile) (void)std::fclose(scenarioFile);
   scenarioFile = nullptr;
 }
 
@@ -46,7 +50,7 @@ static int loadOrCreate(const char* name) {
   bool isNewFile = false;
   scenarioFile = openOrCreate(name, isNewFile);
   if (!scenarioFile) {
-    std::printf("Can't open or create speficied file %s.\n", name);
+    say("Can't open or create speficied file %s.\n", name);
     return startFailure;
   }
   scenarioIndex.assign(planeCount, IndexEntry{});
@@ -55,21 +59,21 @@ static int loadOrCreate(const char* name) {
     buildNewIndex(scenarioHeader, scenarioIndex.data(), planeCount);
     if (saveScenario(scenarioFile, scenarioHeader, scenarioIndex.data(), planes)) return keepRunning;
     // Nobody else's data is in a file made a moment ago: leave no torn one behind.
-    std::printf("Couldn't write the new file %s.\n", name);
+    say("Couldn't write the new file %s.\n", name);
     closeScenarioFile();
-    std::remove(name);
+    if (std::remove(name) != 0) say("It is left on disk, incomplete.\n");
     return startFailure;
   }
   ScenarioCheck check = readScenarioIndex(scenarioFile, scenarioHeader, scenarioIndex, planeCount, planeCount);
   if (check == ScenarioOk && !loadPlanes(scenarioFile, scenarioIndex.data(), planes)) check = ScenarioReadError;
   if (check == ScenarioOk) return keepRunning;
-  std::printf(refusal(check), name);
+  say(refusal(check), name);
   closeScenarioFile();
   return startFailure;
 }
 
 static int displayFailure(const char* line1, const char* line2) {
-  std::printf("%s%s", line1, line2);
+  say("%s%s", line1, line2);
   closeScenarioFile();
   return startFailure;
 }
@@ -96,7 +100,7 @@ int startEditor(int argc, char** argv) {
   resetEditorState();
   createWidgets();
   if (argc < 2) {
-    std::printf("Usage: fieldplan scen.dat\n");
+    say("Usage: fieldplan scen.dat\n");
     return usageFailure;
   }
   scenarioName = argv[1];
@@ -132,8 +136,8 @@ void shutDownEditor() {
   writePalette(savedPalette, 0, 255);
   restoreTextMode();
   closeScenarioFile();
-  std::printf("Korvath Scenario Editor\nVersion 1.0\n");
-  std::printf("Made for the Korvath map makers by the fieldplan team.\n\n");
+  say("Korvath Scenario Editor\nVersion 1.0\n");
+  say("Made for the Korvath map makers by the fieldplan team.\n\n");
 }
 
 int fieldplanMain(int argc, char** argv) {
@@ -143,6 +147,5 @@ int fieldplanMain(int argc, char** argv) {
     shutDownEditor();
     result = 0;
   }
-  std::fflush(stdout);
-  return result;
+  return finishConsole(result);
 }

@@ -34,7 +34,7 @@ void resetEditorState() {
   planeCount = scenarioPlaneCount;
   currentOwner = 1;
   currentPlane = MapPlane;
-  if (scenarioFile) std::fclose(scenarioFile);
+  if (scenarioFile) (void)std::fclose(scenarioFile);  // every write was synced when made
   scenarioFile = nullptr;
   scenarioName.clear();
   scenarioHeader = {};

@@ -36,5 +36,7 @@ bool isMapEntry(const ArchiveHeader& header, const ArchiveEntry& entry, long lon
   // Measured in 64 bits: the data must really be there, wherever 32-bit
   // arithmetic would wrap.
   const long long start = static_cast<long long>(dataStart(header)) + entry.dataOffset;
-  return start + mapEntryBytes <= fileLength;
+  // Below 4 GiB too: the map is found and written through its 32-bit
+  // archive offset, which for data further on wraps onto the header or index.
+  return start <= 0xFFFFFFFFLL && start + mapEntryBytes <= fileLength;
 }

@@ -14,7 +14,7 @@ long long fileLength(const char* name) {
   FILE* file = std::fopen(name, "rb");
   if (!file) return -1;
   long long length = streamLength(file);
-  std::fclose(file);
+  (void)std::fclose(file);  // read only
   return length;
 }
 

@@ -1,13 +1,15 @@
 #include "plane.h"
 
+#include <cstddef>
+
 #include "fileio.h"
 
 void encodePlane(const Plane& plane, uint8_t* bytes) {
-  for (int k = 0; k < planeCells; ++k) putLe16(bytes + 2 * k, plane[k % planeSide][k / planeSide]);
+  for (int k = 0; k < planeCells; ++k) putLe16(bytes + 2 * static_cast<std::ptrdiff_t>(k), plane[k % planeSide][k / planeSide]);
 }
 
 void decodePlane(const uint8_t* bytes, Plane& plane, int cells) {
-  for (int k = 0; k < cells; ++k) plane[k % planeSide][k / planeSide] = getLe16(bytes + 2 * k);
+  for (int k = 0; k < cells; ++k) plane[k % planeSide][k / planeSide] = getLe16(bytes + 2 * static_cast<std::ptrdiff_t>(k));
 }
 
 // One buffered read and write of the whole plane; the stream's buffering made

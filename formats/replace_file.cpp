@@ -77,7 +77,7 @@ ReplaceResult replaceFile(const char* path, const std::function<bool(FILE*)>& wr
     savedErrno = errno;
   }
   if (!done) {
-    std::fclose(file);
+    (void)std::fclose(file);  // the scratch file goes anyway
     unlink(scratch.c_str());
     errno = savedErrno;
     return ReplaceFailed;
@@ -89,7 +89,7 @@ ReplaceResult replaceFile(const char* path, const std::function<bool(FILE*)>& wr
   if (kept)
     *kept = file;
   else
-    std::fclose(file);
+    (void)std::fclose(file);  // its data was synced before the rename
   errno = savedErrno;
   return synced ? FileReplaced : ReplaceFailed;
 }

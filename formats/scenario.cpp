@@ -41,6 +41,16 @@ ScenarioCheck readScenarioIndex(FILE* file, ScenarioHeader& header, std::vector<
   for (int i = 0; i < planesNeeded; ++i) {
     if (static_cast<long long>(index[i].offset) + planeBytes > length) return ScenarioPlaneOutside;
   }
+  // A plane written over the index, or over another plane, loses data on
+  // the next write.
+  const long long indexEnd = scenarioHeaderBytes + indexEntryBytes * static_cast<long long>(header.entryCount);
+  for (int i = 0; i < planesNeeded; ++i) {
+    if (index[i].offset < indexEnd) return ScenarioPlanesOverlap;
+    for (int j = 0; j < i; ++j) {
+      const long long a = index[i].offset, b = index[j].offset;
+      if (a < b + planeBytes && b < a + planeBytes) return ScenarioPlanesOverlap;
+    }
+  }
   return ScenarioOk;
 }
 

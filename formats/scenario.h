@@ -37,6 +37,7 @@ enum ScenarioCheck {
   ScenarioTooShort,       // ends inside its header or its index
   ScenarioBadEntryCount,  // 0, 0x8000 or more, or (for the editor) not 6
   ScenarioPlaneOutside,   // a plane needed does not lie wholly inside the file
+  ScenarioPlanesOverlap,  // a plane needed shares bytes with the index or another
   ScenarioReadError,
 };
 

@@ -3,12 +3,13 @@
 #include <filesystem>
 #include <string>
 
+#include "console.h"
 #include "sample_data.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
-    std::fputs("Usage: makesamples DIR\n", stdout);
-    return 2;
+    say("Usage: makesamples DIR\n");
+    return finishConsole(2);
   }
   std::error_code ignored;  // a directory that cannot be made shows as a failed write
   std::filesystem::create_directories(argv[1], ignored);
@@ -20,11 +21,11 @@ int main(int argc, char** argv) {
   for (const auto& file : files) {
     const std::string path = dir + "/" + file.name;
     if (!writeFileBytes(path, file.bytes)) {
-      std::printf("Couldn't write file %s\n", path.c_str());
-      return 1;
+      say("Couldn't write file %s\n", path.c_str());
+      return finishConsole(1);
     }
-    std::printf("Wrote %s (%zu bytes).\n", path.c_str(), file.bytes.size());
+    say("Wrote %s (%zu bytes).\n", path.c_str(), file.bytes.size());
   }
-  std::printf("A map starts at archive offset %lx.\n", static_cast<unsigned long>(sampleArchiveMapOffset));
-  return 0;
+  say("A map starts at archive offset %lx.\n", static_cast<unsigned long>(sampleArchiveMapOffset));
+  return finishConsole(0);
 }

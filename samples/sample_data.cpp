@@ -78,27 +78,9 @@ const TemplateStamp& stamp(const char* label) {
   std::abort();  // a label that is not in the palette
 }
 
-const TemplateStamp &bush1 = stamp("Bush1"), &bush2 = stamp("Bush2"), &bush3 = stamp("Bush3");
-const TemplateStamp &rock1 = stamp("Rock1"), &rock2 = stamp("Rock2"), &rock3 = stamp("Rock3"),
-                    &rock4 = stamp("Rock4");
-const TemplateStamp &ufo1 = stamp("UFO1"), &ufo2 = stamp("UFO2");
-const TemplateStamp &upLC = stamp("Up LC"), &upRC = stamp("Up RC"), &upRL = stamp("Up RL"),
-                    &upLL = stamp("Up LL");
-const TemplateStamp &downLC = stamp("Down LC"), &downRC = stamp("Down RC"), &downRL = stamp("Down RL"),
-                    &downLL = stamp("Down LL");
-const TemplateStamp &nwBridge = stamp("NW Bridge"), &ewFjord = stamp("EW Fjord");
-const TemplateStamp &vCliff1 = stamp("V Cliff1"), &vCliff2 = stamp("V Cliff2"), &vCliff3 = stamp("V Cliff3");
-const TemplateStamp &hCliff4 = stamp("H Cliff4"), &hCliff5 = stamp("H Cliff5");
-const TemplateStamp &vCliff6 = stamp("V Cliff6"), &vCliff7 = stamp("V Cliff7"), &vCliff8 = stamp("V Cliff8");
-const TemplateStamp &hCliff9 = stamp("H Cliff9"), &hCliff10 = stamp("H Cliff10"), &hCliff11 = stamp("H Cliff11");
-const TemplateStamp &taperR = stamp("TaperR"), &taperD1 = stamp("TaperD1"), &taperL = stamp("TaperL"),
-                    &taperU1 = stamp("TaperU1");
-const TemplateStamp &taperU2 = stamp("TaperU2"), &taperD2 = stamp("TaperD2");
-const TemplateStamp &slopeLRup = stamp("SlopeLRup"), &slopeRLup = stamp("SlopeRLup"),
-                    &slopeLRdown = stamp("SlopeLRdown"), &slopeRLdown = stamp("SlopeRLdown");
-
-const TemplateStamp* const scatterStamps[] = {&bush1, &bush2, &bush3, &rock1, &rock2,
-                                              &rock3, &rock4, &ufo1,  &ufo2};
+// Bushes, rocks and the two UFO halves, scattered over a field.
+const char* const scatterStamps[] = {"Bush1", "Bush2", "Bush3", "Rock1", "Rock2",
+                                     "Rock3", "Rock4", "UFO1",  "UFO2"};
 
 bool inside(int x, int y) { return x >= 0 && x < planeSide && y >= 0 && y < planeSide; }
 
@@ -111,6 +93,8 @@ void place(Plane& cells, int x, int y, const TemplateStamp& s) {
   for (int dy = 0; dy < s.height; ++dy)
     for (int dx = 0; dx < s.width; ++dx) setCell(cells, x + dx, y + dy, stampValue(s, dx, dy));
 }
+
+void place(Plane& cells, int x, int y, const char* label) { place(cells, x, y, stamp(label)); }
 
 bool fitsOnEmpty(const Plane& cells, int x, int y, const TemplateStamp& s) {
   for (int dy = 0; dy < s.height; ++dy)
@@ -128,65 +112,65 @@ struct Lcg {
 };
 
 void drawFjordAndBridge(Plane& cells) {
-  for (int x = 0; x < planeSide; x += 3) place(cells, x, 28, ewFjord);
-  place(cells, 30, 27, nwBridge);
-  place(cells, 8, 10, bush1);
-  place(cells, 50, 44, bush3);
-  place(cells, 20, 50, rock1);
-  place(cells, 44, 12, rock4);
+  for (int x = 0; x < planeSide; x += 3) place(cells, x, 28, "EW Fjord");
+  place(cells, 30, 27, "NW Bridge");
+  place(cells, 8, 10, "Bush1");
+  place(cells, 50, 44, "Bush3");
+  place(cells, 20, 50, "Rock1");
+  place(cells, 44, 12, "Rock4");
   // A bank of cliffs above the water.
-  place(cells, 6, 22, taperL);
-  place(cells, 8, 22, hCliff10);
-  place(cells, 10, 22, hCliff11);
-  place(cells, 12, 22, taperU1);
+  place(cells, 6, 22, "TaperL");
+  place(cells, 8, 22, "H Cliff10");
+  place(cells, 10, 22, "H Cliff11");
+  place(cells, 12, 22, "TaperU1");
 }
 
 void drawRidge(Plane& cells) {
-  const TemplateStamp* const horizontal[] = {&hCliff9, &hCliff10, &hCliff11, &hCliff4, &hCliff5};
-  const TemplateStamp* const vertical[] = {&vCliff1, &vCliff2, &vCliff3, &vCliff6, &vCliff7, &vCliff8};
-  place(cells, 2, 16, taperL);
-  for (int x = 4, k = 0; x < 44; x += 2, ++k) place(cells, x, 16, *horizontal[k % 5]);
-  for (int y = 18, k = 0; y < 50; y += 2, ++k) place(cells, 44, y, *vertical[k % 6]);
-  place(cells, 43, 50, slopeLRdown);
-  place(cells, 46, 16, taperR);
-  place(cells, 10, 30, slopeLRup);
-  place(cells, 16, 30, slopeRLup);
-  place(cells, 24, 30, slopeRLdown);
-  place(cells, 30, 40, taperU1);
-  place(cells, 30, 44, taperD1);
+  const char* const horizontal[] = {"H Cliff9", "H Cliff10", "H Cliff11", "H Cliff4", "H Cliff5"};
+  const char* const vertical[] = {"V Cliff1", "V Cliff2", "V Cliff3", "V Cliff6", "V Cliff7", "V Cliff8"};
+  place(cells, 2, 16, "TaperL");
+  for (int x = 4, k = 0; x < 44; x += 2, ++k) place(cells, x, 16, horizontal[k % 5]);
+  for (int y = 18, k = 0; y < 50; y += 2, ++k) place(cells, 44, y, vertical[k % 6]);
+  place(cells, 43, 50, "SlopeLRdown");
+  place(cells, 46, 16, "TaperR");
+  place(cells, 10, 30, "SlopeLRup");
+  place(cells, 16, 30, "SlopeRLup");
+  place(cells, 24, 30, "SlopeRLdown");
+  place(cells, 30, 40, "TaperU1");
+  place(cells, 30, 44, "TaperD1");
 }
 
 void drawField(Plane& cells) {
-  place(cells, 31, 31, ufo1);
-  place(cells, 33, 31, ufo2);
-  place(cells, 40, 50, slopeLRup);
-  place(cells, 43, 50, slopeRLdown);
+  place(cells, 31, 31, "UFO1");
+  place(cells, 33, 31, "UFO2");
+  place(cells, 40, 50, "SlopeLRup");
+  place(cells, 43, 50, "SlopeRLdown");
   Lcg random{7};
   for (int tries = 0; tries < 400; ++tries) {
-    const TemplateStamp& s = *scatterStamps[random.below(7)];  // bushes and rocks
+    const TemplateStamp& s = stamp(scatterStamps[random.below(7)]);  // bushes and rocks
     const int x = random.below(planeSide), y = random.below(planeSide);
     if (fitsOnEmpty(cells, x, y, s)) place(cells, x, y, s);
   }
 }
 
 void drawPlateau(Plane& cells) {
-  place(cells, 12, 12, upLC);
-  place(cells, 48, 12, upRC);
-  place(cells, 12, 42, upLL);
-  place(cells, 48, 42, upRL);
+  place(cells, 12, 12, "Up LC");
+  place(cells, 48, 12, "Up RC");
+  place(cells, 12, 42, "Up LL");
+  place(cells, 48, 42, "Up RL");
   for (int x = 14, k = 0; x < 48; x += 2, ++k) {
-    place(cells, x, 12, k % 2 ? hCliff5 : hCliff4);
-    place(cells, x, 42, k % 2 ? taperD2 : taperU2);
+    place(cells, x, 12, k % 2 ? "H Cliff5" : "H Cliff4");
+    place(cells, x, 42, k % 2 ? "TaperD2" : "TaperU2");
   }
   for (int y = 14, k = 0; y < 42; y += 2, ++k) {
-    place(cells, 12, y, k % 2 ? vCliff7 : vCliff6);
-    place(cells, 48, y, k % 2 ? vCliff2 : vCliff3);
+    place(cells, 12, y, k % 2 ? "V Cliff7" : "V Cliff6");
+    place(cells, 48, y, k % 2 ? "V Cliff2" : "V Cliff3");
   }
-  place(cells, 28, 24, downLC);
-  place(cells, 32, 24, downRC);
-  place(cells, 28, 28, downLL);
-  place(cells, 32, 28, downRL);
-  place(cells, 20, 34, bush2);
+  place(cells, 28, 24, "Down LC");
+  place(cells, 32, 24, "Down RC");
+  place(cells, 28, 28, "Down LL");
+  place(cells, 32, 28, "Down RL");
+  place(cells, 20, 34, "Bush2");
 }
 
 }  // namespace
@@ -204,7 +188,7 @@ void drawSampleMap(int variant, Plane& cells) {
   // variant is a picture of its own.
   Lcg random{static_cast<uint32_t>(variant) * 2654435761u + 1u};
   for (int placed = 0, tries = 0; placed < 6 && tries < 1000; ++tries) {
-    const TemplateStamp& s = *scatterStamps[random.below(9)];
+    const TemplateStamp& s = stamp(scatterStamps[random.below(9)]);
     const int x = random.below(planeSide), y = random.below(planeSide);
     if (!fitsOnEmpty(cells, x, y, s)) continue;
     place(cells, x, y, s);
@@ -289,7 +273,7 @@ Bytes readFileBytes(const std::string& path) {
   for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
     bytes.insert(bytes.end(), buffer, buffer + got);
   const bool failed = std::ferror(file);
-  std::fclose(file);
+  (void)std::fclose(file);  // read only: closing loses nothing
   if (failed) bytes.clear();
   return bytes;
 }

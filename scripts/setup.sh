@@ -10,6 +10,7 @@ packages=(
   libbenchmark-dev                   # the benchmarks
   xvfb xdotool x11-apps x11-utils    # tests that drive the real window
   imagemagick python3 util-linux     # screenshots, the window test harness, setpriv
+  clang libclang-rt-14-dev clang-tidy  # the fuzzers (libFuzzer) and the static checks
 )
 
 missing=()

@@ -156,6 +156,7 @@ FileSizeLimit::~FileSizeLimit() {
 void EditorTest::SetUp() {
   headless::reset();
   resetEditorState();
+  createWidgets();  // as start-up does; tests of the dialogs use them without it
   previousDir = std::filesystem::current_path();
   dir = scratch.root();
   std::filesystem::current_path(dir);

@@ -153,6 +153,7 @@ TEST(EditorColours, EditorPaletteKeepsEveryOtherEntry) {
 }
 
 TEST(Layout, MainButtonsInBuildOrder) {
+  createWidgets();
   const char* const expected =
       "^CLOSE 550,170 ^EDIT 490,170 ^SAVE 550,200 ^RELOAD 490,200 ^KILL 490,230 MAP 490,280 "
       "OVER. 550,280 TERR. 490,310 STRUCT 550,310 UNITS 490,340 SMDGE 550,340 ^OWNER 490,380";
@@ -172,6 +173,7 @@ TEST(Layout, MainButtonsInBuildOrder) {
 }
 
 TEST(Layout, PaletteGridColumns) {
+  createWidgets();
   // Last box of each palette, and where each palette starts its second column.
   struct Case {
     int plane;

@@ -1,13 +1,18 @@
 #include "test_support.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 extern char** environ;
 
@@ -24,10 +29,10 @@ ScratchDir::~ScratchDir() {
 }
 
 RunResult runProgram(const std::string& program, const std::vector<std::string>& args,
-                     const std::string& input, bool unprivileged) {
+                     const std::string& input, bool unprivileged, int timeoutSeconds) {
   RunResult result;
   ScratchDir io;
-  const std::string inPath = io.path("stdin"), outPath = io.path("stdout");
+  const std::string inPath = io.path("stdin"), outPath = io.path("stdout"), errPath = io.path("stderr");
   if (!writeFileBytes(inPath, Bytes(input.begin(), input.end()))) return result;
 
   std::vector<std::string> words;
@@ -42,17 +47,37 @@ RunResult runProgram(const std::string& program, const std::vector<std::string>&
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, inPath.c_str(), O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   pid_t pid = 0;
   const int failed = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   if (failed) return result;
 
+  // Polled rather than waited for, so that a program that hangs can be
+  // killed; the pause grows so that a quick program costs little.
   int status = 0;
-  if (waitpid(pid, &status, 0) != pid) return result;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
+  auto pause = std::chrono::microseconds(200);
+  pid_t done = 0;
+  while ((done = waitpid(pid, &status, WNOHANG)) == 0) {
+    if (std::chrono::steady_clock::now() >= deadline) {
+      kill(pid, SIGKILL);
+      result.timedOut = true;
+      done = waitpid(pid, &status, 0);
+      break;
+    }
+    std::this_thread::sleep_for(pause);
+    pause = std::min(pause * 2, std::chrono::microseconds(20000));
+  }
+  if (done != pid) return result;
   if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) result.exitCode = 128 + WTERMSIG(status);
-  const Bytes out = readFileBytes(outPath);
+  const Bytes out = readFileBytes(outPath), err = readFileBytes(errPath);
   result.out.assign(out.begin(), out.end());
+  result.err.assign(err.begin(), err.end());
+  // What the program said on standard error (a sanitizer's report above all)
+  // still shows in the test's log, as when it was not captured.
+  if (!result.err.empty()) std::fputs(result.err.c_str(), stderr);
   return result;
 }
 

@@ -29,13 +29,18 @@ class ScratchDir {
 struct RunResult {
   int exitCode = -1;  // 128 + signal number when killed by a signal
   std::string out;
+  std::string err;         // standard error; also passed on to the test's own
+  bool timedOut = false;   // killed after the time allowed
 };
 
 // Runs program with args, feeding `input` on standard input. With
 // `unprivileged` the program runs as user and group 65534 with no
-// supplementary groups, so that file modes apply to it.
+// supplementary groups, so that file modes apply to it. A program still
+// running after `timeoutSeconds` is killed (SIGKILL), so a hang fails the
+// test instead of stalling it.
 RunResult runProgram(const std::string& program, const std::vector<std::string>& args,
-                     const std::string& input = "", bool unprivileged = false);
+                     const std::string& input = "", bool unprivileged = false,
+                     int timeoutSeconds = 60);
 
 // Equality of two byte strings that reports the first difference instead of
 // printing both.

@@ -356,6 +356,16 @@ TEST_F(PlotTest, LiftReportsFilesItCannotOpenCreateOrWrite) {
   EXPECT_TRUE(sameBytes(readFileBytes(scenario), original));
 }
 
+// A success nobody could read about is no success: with standard output on
+// a full disk the map is still written, but the exit code says what happened.
+TEST_F(PlotTest, LostMessagesTurnSuccessIntoFailure) {
+  const RunResult run =
+      runProgram("sh", {"-c", "exec \"$0\" \"$@\" >/dev/full", PLOTLIFT_BIN, scenario, map});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.err, "Could not write the messages on standard output.\n");
+  EXPECT_TRUE(sameBytes(readFileBytes(map), mapPlane(original)));
+}
+
 TEST_F(PlotTest, DropRefusesFilesItCannotOpen) {
   ASSERT_TRUE(writeFileBytes(newMap, patternMap()));
   for (const auto& args : std::vector<std::vector<std::string>>{

@@ -17,6 +17,12 @@ namespace {
 
 uint8_t pixels[screenWidth * screenHeight];
 uint8_t palette[paletteBytes];
+
+// Addresses worked out in pointer-sized arithmetic.
+uint8_t* pixelAddress(int x, int y) { return pixels + static_cast<std::ptrdiff_t>(y) * screenWidth + x; }
+template <typename Byte>
+Byte* paletteEntry(Byte* entries, int index) { return entries + 3 * static_cast<std::ptrdiff_t>(index); }
+
 bool changed = true;  // something drawn or shown differently since the last render
 
 // Mouse. The position and buttons come from the window system's events, not
@@ -75,7 +81,7 @@ void horizontalSpan(int y, int x1, int x2, uint8_t colour) {
   x1 = std::max(x1, 0);
   x2 = std::min(x2, screenWidth - 1);
   if (x1 > x2) return;
-  std::memset(pixels + y * screenWidth + x1, colour, static_cast<size_t>(x2 - x1 + 1));
+  std::memset(pixelAddress(x1, y), colour, static_cast<size_t>(x2) - static_cast<size_t>(x1) + 1);
 }
 
 void verticalSpan(int x, int y1, int y2, uint8_t colour) {
@@ -120,13 +126,14 @@ void setWindowTitle(const char* title) { platform::setTitle(title ? title : "");
 
 void readPalette(uint8_t* buffer, int first, int last) {
   clampRange(first, last);
-  for (int i = first; i <= last; ++i) std::memcpy(buffer + 3 * i, palette + 3 * i, 3);
+  for (int i = first; i <= last; ++i) std::memcpy(paletteEntry(buffer, i), paletteEntry(palette, i), 3);
 }
 
 void copyPalette(const uint8_t* source, uint8_t* destination, int first, int last) {
   clampRange(first, last);
   if (first > last) return;
-  std::memmove(destination + 3 * first, source + 3 * first, static_cast<size_t>(3 * (last - first + 1)));
+  std::memmove(paletteEntry(destination, first), paletteEntry(source, first),
+               3 * (static_cast<size_t>(last) - static_cast<size_t>(first) + 1));
 }
 
 void writePalette(const uint8_t* buffer, int first, int last) {
@@ -353,12 +360,12 @@ uint32_t argbOf(const uint8_t rgb[3]) {
 }
 
 void buildColourLookup(uint32_t lookup[256]) {
-  for (int i = 0; i < 256; ++i) lookup[i] = argbOf(palette + 3 * i);
+  for (int i = 0; i < 256; ++i) lookup[i] = argbOf(paletteEntry(palette, i));
 }
 
 void renderArgb(const uint32_t lookup[256], uint32_t* out, int pitch) {
   for (int y = 0; y < screenHeight; ++y) {
-    const uint8_t* row = pixels + y * screenWidth;
+    const uint8_t* row = pixelAddress(0, y);
     uint32_t* target = out + static_cast<std::ptrdiff_t>(y) * pitch;
     for (int x = 0; x < screenWidth; ++x) target[x] = lookup[row[x]];
   }

@@ -32,7 +32,11 @@ struct Machine {
   int holdPollsLeft = 0;
 };
 
-Machine machine;
+// Built on first use, not before main: its queues allocate.
+Machine& machine() {
+  static Machine state;
+  return state;
+}
 
 void take(const Step& step) {
   switch (step.kind) {
@@ -45,7 +49,7 @@ void take(const Step& step) {
       break;
     case StepKind::Hold:
       // The poll that takes this step is the first of its polls.
-      machine.holdPollsLeft = step.polls > 0 ? step.polls - 1 : 0;
+      machine().holdPollsLeft = step.polls > 0 ? step.polls - 1 : 0;
       break;
     case StepKind::Release:
       kit::buttonReleased(kit::heldButtons());
@@ -63,24 +67,24 @@ void take(const Step& step) {
 }
 
 void takeNextStep() {
-  if (machine.script.empty()) throw headless::ScriptExhausted();
-  const Step step = machine.script.front();
-  machine.script.pop_front();
+  if (machine().script.empty()) throw headless::ScriptExhausted();
+  const Step step = machine().script.front();
+  machine().script.pop_front();
   take(step);
 }
 
-void add(Step step) { machine.script.push_back(step); }
+void add(Step step) { machine().script.push_back(step); }
 
 }  // namespace
 
 namespace platform {
 
-bool openDisplay() { return machine.displayAvailable; }
-int videoMemoryKB() { return machine.videoMemoryKB; }
-bool mouseAvailable() { return machine.mouseAvailable; }
-void openWindow() { machine.windowOpen = true; }
-void closeWindow() { machine.windowOpen = false; }
-void setTitle(const char* title) { machine.title = title; }
+bool openDisplay() { return machine().displayAvailable; }
+int videoMemoryKB() { return machine().videoMemoryKB; }
+bool mouseAvailable() { return machine().mouseAvailable; }
+void openWindow() { machine().windowOpen = true; }
+void closeWindow() { machine().windowOpen = false; }
+void setTitle(const char* title) { machine().title = title; }
 void mouseStarted() {}
 
 void pollEvents(bool mousePoll) {
@@ -88,21 +92,21 @@ void pollEvents(bool mousePoll) {
   // one that reports the press stands for a wait and takes a step, unless a
   // hold step still has polls to give.
   if (!mousePoll || kit::heldButtons() == 0 || kit::pressPending()) return;
-  if (machine.holdPollsLeft > 0) {
-    --machine.holdPollsLeft;
+  if (machine().holdPollsLeft > 0) {
+    --machine().holdPollsLeft;
     return;
   }
   takeNextStep();
 }
 
 void waitForInput() {
-  ++machine.presents;
+  ++machine().presents;
   takeNextStep();
 }
 
 void delay(int milliseconds) {
-  ++machine.presents;
-  machine.delayTotalMs += milliseconds;
+  ++machine().presents;
+  machine().delayTotalMs += milliseconds;
 }
 
 }  // namespace platform
@@ -111,12 +115,12 @@ namespace headless {
 
 void reset() {
   kit::resetState();
-  machine = Machine{};
+  machine() = Machine{};
 }
 
-void setDisplayAvailable(bool available) { machine.displayAvailable = available; }
-void setVideoMemoryKB(int kilobytes) { machine.videoMemoryKB = kilobytes; }
-void setMouseAvailable(bool available) { machine.mouseAvailable = available; }
+void setDisplayAvailable(bool available) { machine().displayAvailable = available; }
+void setVideoMemoryKB(int kilobytes) { machine().videoMemoryKB = kilobytes; }
+void setMouseAvailable(bool available) { machine().mouseAvailable = available; }
 
 void click(int x, int y, int buttons) { add({StepKind::Click, x, y, buttons}); }
 void press(int x, int y, int buttons) { add({StepKind::Press, x, y, buttons}); }
@@ -134,10 +138,10 @@ void type(const std::string& text) {
 }
 
 void closeWindow() { add({StepKind::Close}); }
-int stepsLeft() { return static_cast<int>(machine.script.size()); }
+int stepsLeft() { return static_cast<int>(machine().script.size()); }
 
-bool windowOpen() { return machine.windowOpen; }
-std::string windowTitle() { return machine.title; }
+bool windowOpen() { return machine().windowOpen; }
+std::string windowTitle() { return machine().title; }
 
 const uint8_t* palette() {
   static uint8_t copy[paletteBytes];
@@ -145,7 +149,7 @@ const uint8_t* palette() {
   return copy;
 }
 
-long delayTotalMs() { return machine.delayTotalMs; }
-int presents() { return machine.presents; }
+long delayTotalMs() { return machine().delayTotalMs; }
+int presents() { return machine().presents; }
 
 }  // namespace headless

@@ -110,7 +110,7 @@ int scanNumber(bool hex, int64_t& value, int x, int y, int foreground, int backg
     p += 2;
   if (digitValue(at(p), hex) < 0) return ScanNotANumber;
 
-  const int64_t limit = hex ? 0xFFFFFFFFll : (negative ? -static_cast<int64_t>(INT_MIN) : INT_MAX);
+  const int64_t limit = hex ? 0xFFFFFFFFLL : (negative ? -static_cast<int64_t>(INT_MIN) : INT_MAX);
   int64_t magnitude = 0;
   for (int d; (d = digitValue(at(p), hex)) >= 0; ++p)
     magnitude = std::min(magnitude * (hex ? 16 : 10) + d, limit);

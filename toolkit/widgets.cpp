@@ -114,7 +114,7 @@ void Button::draw() {
     if (text[i] != '^') continue;
     // A '^' before anything but a capital letter gives no hotkey.
     const char letter = text[i + 1];
-    hotkey = letter >= 'A' && letter <= 'Z' ? hotkeyTable[letter - 'A'] : 0;
+    hotkey = letter >= 'A' && letter <= 'Z' ? hotkeyTable[letter - 'A'] : int16_t{0};
     std::memmove(text + i, text + i + 1, std::strlen(text + i + 1) + 1);
   }
   if (std::strcmp(text, "OK") == 0)

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "archive.h"
+#include "console.h"
 #include "fileio.h"
 #include "plane.h"
 #include "tool_support.h"
@@ -18,7 +19,7 @@ int hexDigitValue(int c) {
 }
 
 int refuse(const char* message) {
-  std::fputs(message, stdout);
+  say("%s", message);
   return exitFailure;
 }
 
@@ -43,14 +44,14 @@ uint32_t scanHexOffset(FILE* in) {
     value = value * 16 + static_cast<uint64_t>(digit);
     if (value > 0xFFFFFFFFu) value = 0x100000000u;
   }
-  if (c != EOF) std::ungetc(c, in);
+  if (c != EOF) (void)std::ungetc(c, in);  // one character back always fits
   const uint32_t magnitude = value > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<uint32_t>(value);
   return negative ? 0u - magnitude : magnitude;
 }
 
-int archswapMain(int argc, char** argv) {
+static int runArchswap(int argc, char** argv) {
   if (argc != 3) {
-    std::fputs("Usage: archswap general.mix new.map\n", stdout);
+    say("Usage: archswap general.mix new.map\n");
     return exitUsage;
   }
   const long long mapLength = fileLength(argv[2]);
@@ -59,10 +60,10 @@ int archswapMain(int argc, char** argv) {
   if (!archive || !map) return refuse("One of the named file does not exist. Exiting.\n");
   if (mapLength != mapEntryBytes) return refuseMapFileSize();
 
-  std::fputs("Map replacement program (map tools team) version 1.0a\n", stdout);
-  std::fputs("\n", stdout);
-  std::fputs("\nEnter offset of the map you wish to replace: ", stdout);
-  std::fflush(stdout);
+  say("Map replacement program (map tools team) version 1.0a\n");
+  say("\n");
+  say("\nEnter offset of the map you wish to replace: ");
+  flushConsole();
   const uint32_t target = scanHexOffset(stdin);
 
   ArchiveHeader header;
@@ -86,8 +87,8 @@ int archswapMain(int argc, char** argv) {
   }
   if (matches == 0) return refuse("Could not vefify this as an acceptable offset. Exiting\n");
   if (matches > 1) {
-    std::fputs("This address occured more than once in the header\n", stdout);
-    std::fputs("information. Exiting\n", stdout);
+    say("This address occured more than once in the header\n");
+    say("information. Exiting\n");
     return exitFailure;
   }
   if (!isMapEntry(header, *found, streamLength(archive.get()))) {
@@ -99,12 +100,14 @@ int archswapMain(int argc, char** argv) {
     return refuse("Could not read the map file. Exiting.\n");
   }
 
-  std::fputs("Writing new map...\n", stdout);
+  say("Writing new map...\n");
   // The success line comes only once the bytes are on disk and the archive
   // is closed without error.
   if (!writePlaneAndClose(archive, static_cast<long>(target), cells)) {
     return refuse("Could not write the map into the archive. Exiting.\n");
   }
-  std::printf("Map changed at offset %lx.\n", static_cast<unsigned long>(target));
+  say("Map changed at offset %lx.\n", static_cast<unsigned long>(target));
   return exitSuccess;
 }
+
+int archswapMain(int argc, char** argv) { return finishConsole(runArchswap(argc, argv)); }

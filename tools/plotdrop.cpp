@@ -2,14 +2,15 @@
 
 #include <vector>
 
+#include "console.h"
 #include "fileio.h"
 #include "plane.h"
 #include "scenario.h"
 #include "tool_support.h"
 
-int plotdropMain(int argc, char** argv) {
+static int runPlotdrop(int argc, char** argv) {
   if (argc < 3) {
-    std::fputs("Usage: plotdrop newmap.map scen.dat\n", stdout);
+    say("Usage: plotdrop newmap.map scen.dat\n");
     return exitUsage;
   }
   const char* mapName = argv[1];
@@ -18,7 +19,7 @@ int plotdropMain(int argc, char** argv) {
   FileHandle map(std::fopen(mapName, "rb"));
   FileHandle scenario(std::fopen(scenarioName, "rb+"));
   if (!map || !scenario) {
-    std::fputs("Could not open one of the specified files. Exiting.\n", stdout);
+    say("Could not open one of the specified files. Exiting.\n");
     return exitFailure;
   }
   // A map file of any other length would leave part of the plane without
@@ -31,13 +32,15 @@ int plotdropMain(int argc, char** argv) {
   }
   Plane cells{};
   if (std::fseek(map.get(), 0, SEEK_SET) != 0 || !readPlane(map.get(), cells)) {
-    std::printf("Couldn't read file %s. Exiting.\n", mapName);
+    say("Couldn't read file %s. Exiting.\n", mapName);
     return exitFailure;
   }
 
   if (!writePlaneAndClose(scenario, static_cast<long>(index[0].offset), cells)) {
-    std::printf("Couldn't write file %s. Exiting.\n", scenarioName);
+    say("Couldn't write file %s. Exiting.\n", scenarioName);
     return exitFailure;
   }
   return exitSuccess;
 }
+
+int plotdropMain(int argc, char** argv) { return finishConsole(runPlotdrop(argc, argv)); }

@@ -2,14 +2,15 @@
 
 #include <vector>
 
+#include "console.h"
 #include "plane.h"
 #include "replace_file.h"
 #include "scenario.h"
 #include "tool_support.h"
 
-int plotliftMain(int argc, char** argv) {
+static int runPlotlift(int argc, char** argv) {
   if (argc < 3) {
-    std::fputs("Usage: plotlift scen.dat scen.map\n", stdout);
+    say("Usage: plotlift scen.dat scen.map\n");
     return exitUsage;
   }
   const char* scenarioName = argv[1];
@@ -17,7 +18,7 @@ int plotliftMain(int argc, char** argv) {
 
   FileHandle scenario(std::fopen(scenarioName, "rb"));
   if (!scenario) {
-    std::printf("Couldn't open file %s\n", scenarioName);
+    say("Couldn't open file %s\n", scenarioName);
     return exitFailure;
   }
   // Everything is read and checked before the map file is created, so a
@@ -30,7 +31,7 @@ int plotliftMain(int argc, char** argv) {
   Plane cells{};
   if (std::fseek(scenario.get(), static_cast<long>(index[0].offset), SEEK_SET) != 0 ||
       !readPlane(scenario.get(), cells)) {
-    std::printf("Couldn't read file %s. Exiting.\n", scenarioName);
+    say("Couldn't read file %s. Exiting.\n", scenarioName);
     return exitFailure;
   }
 
@@ -40,20 +41,22 @@ int plotliftMain(int argc, char** argv) {
   const ReplaceResult result =
       replaceFile(mapName, [&cells](FILE* file) { return writePlane(file, cells); });
   if (result == ReplaceFailed) {
-    std::printf("Couldn't write file %s. Exiting.\n", mapName);
+    say("Couldn't write file %s. Exiting.\n", mapName);
     return exitFailure;
   }
   if (result == CannotReplace) {
     FileHandle map(std::fopen(mapName, "wb"));
     if (!map) {
-      std::printf("Couldn't create file %s\n", mapName);
+      say("Couldn't create file %s\n", mapName);
       return exitFailure;
     }
     if (!writePlaneAndClose(map, 0, cells)) {
-      std::printf("Couldn't write file %s. Exiting.\n", mapName);
+      say("Couldn't write file %s. Exiting.\n", mapName);
       return exitFailure;
     }
   }
-  std::printf("Map written to file %s.\n", mapName);
+  say("Map written to file %s.\n", mapName);
   return exitSuccess;
 }
+
+int plotliftMain(int argc, char** argv) { return finishConsole(runPlotlift(argc, argv)); }

@@ -1,5 +1,6 @@
 #include "tool_support.h"
 
+#include "console.h"
 #include "fileio.h"
 
 bool writePlaneAndClose(FileHandle& file, long offset, const Plane& cells) {
@@ -10,8 +11,8 @@ bool writePlaneAndClose(FileHandle& file, long offset, const Plane& cells) {
 }
 
 int refuseMapFileSize() {
-  std::fputs("The map file is not the correct size. Aborting the\n", stdout);
-  std::fputs("process.\n", stdout);
+  say("The map file is not the correct size. Aborting the\n");
+  say("process.\n");
   return exitFailure;
 }
 
@@ -20,17 +21,20 @@ bool acceptScenario(ScenarioCheck check, const char* name) {
     case ScenarioOk:
       return true;
     case ScenarioTooShort:
-      std::printf("File %s is too short to be a scenario file. Exiting.\n", name);
+      say("File %s is too short to be a scenario file. Exiting.\n", name);
       return false;
     case ScenarioBadEntryCount:
-      std::printf("File %s has a bad index entry count. Exiting.\n", name);
+      say("File %s has a bad index entry count. Exiting.\n", name);
       return false;
     case ScenarioPlaneOutside:
-      std::printf("The map plane of file %s runs past its end. Exiting.\n", name);
+      say("The map plane of file %s runs past its end. Exiting.\n", name);
+      return false;
+    case ScenarioPlanesOverlap:
+      say("The map plane of file %s overlaps its header or index. Exiting.\n", name);
       return false;
     case ScenarioReadError:
       break;
   }
-  std::printf("Couldn't read file %s. Exiting.\n", name);
+  say("Couldn't read file %s. Exiting.\n", name);
   return false;
 }

@@ -14,7 +14,9 @@ constexpr int exitFailure = 1;
 constexpr int exitUsage = 2;
 
 struct FileCloser {
-  void operator()(FILE* file) const { std::fclose(file); }
+  // Streams left to it were only read, or a refusal left them unwritten;
+  // writers close through writePlaneAndClose, which checks.
+  void operator()(FILE* file) const { (void)std::fclose(file); }
 };
 using FileHandle = std::unique_ptr<FILE, FileCloser>;
 

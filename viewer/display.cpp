@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "console.h"
 #include "graphics.h"
 #include "state.h"
 
@@ -28,19 +29,14 @@ void drawCellPanel(int x, int y) {
   hideCursor();
   fillBox(1, 0, 478, 48, 630, 182);
   uint16_t value = mapCells[x][y];
-  char text[16];
   drawText(1, panelTextColour, 0, "First byte:", 480, 50);
-  std::snprintf(text, sizeof text, "%x", value & 0xFFu);
-  drawText(1, panelTextColour, 0, text, 590, 50);
+  drawText(1, panelTextColour, 0, formatted("%x", value & 0xFFu).c_str(), 590, 50);
   drawText(1, panelTextColour, 0, "Second byte:", 480, 90);
-  std::snprintf(text, sizeof text, "%x", value >> 8u);
-  drawText(1, panelTextColour, 0, text, 590, 90);
+  drawText(1, panelTextColour, 0, formatted("%x", value >> 8u).c_str(), 590, 90);
   drawText(1, panelTextColour, 0, "Cell:", 480, 130);
-  std::snprintf(text, sizeof text, "%u", static_cast<unsigned>(y * planeSide + x));
-  drawText(1, panelTextColour, 0, text, 590, 130);
+  drawText(1, panelTextColour, 0, formatted("%u", static_cast<unsigned>(y * planeSide + x)).c_str(), 590, 130);
   drawText(1, panelTextColour, 0, "Offset:", 480, 170);
-  std::snprintf(text, sizeof text, "0x%lx", static_cast<unsigned long>(mapOffset));
-  drawText(1, panelTextColour, 0, text, 540, 170);
+  drawText(1, panelTextColour, 0, formatted("0x%lx", static_cast<unsigned long>(mapOffset)).c_str(), 540, 170);
   showCursor();
 }
 
@@ -59,16 +55,15 @@ void drawSaveStatus(int error) {
   hideCursor();
   fillBox(1, 0, 0, statusTop, screenWidth - 1, screenHeight - 1);
   if (error != 0) {
-    char text[81];
-    std::snprintf(text, sizeof text, "Map file not saved: %s", std::strerror(error));
-    drawText(1, whiteColour, 0, text, statusTextX, statusTextY);
+    // One line under the map: 80 characters at most.
+    const std::string text = formatted("Map file not saved: %s", std::strerror(error)).substr(0, 80);
+    drawText(1, whiteColour, 0, text.c_str(), statusTextX, statusTextY);
   }
   showCursor();
 }
 
 void showWindowTitle() {
-  char title[256];
-  std::snprintf(title, sizeof title, "tilescope - %s - map %d of %u", archiveName.c_str(),
-                static_cast<int>(mapIndex) + 1, static_cast<unsigned>(mapCount));
-  setWindowTitle(title);
+  setWindowTitle(formatted("tilescope - %s - map %d of %u", archiveName.c_str(),
+                           static_cast<int>(mapIndex) + 1, static_cast<unsigned>(mapCount))
+                     .c_str());
 }

@@ -1,10 +1,12 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "console.h"
 #include "display.h"
 #include "fileio.h"
 #include "graphics.h"
@@ -31,24 +33,31 @@ constexpr PaletteEntry viewerColours[] = {
 
 uint8_t savedPalette[paletteBytes];
 uint8_t viewerPalette[paletteBytes];
+// The map file when this run created it: a start-up that fails removes it
+// again, so a refused archive leaves no empty map file behind.
+std::string createdMapFile;
 
 void closeFiles() {
-  if (archiveFile) std::fclose(archiveFile);
-  if (mapFile) std::fclose(mapFile);
+  // The archive is only read, and each SAVE synced the map file.
+  if (archiveFile) (void)std::fclose(archiveFile);
+  if (mapFile) (void)std::fclose(mapFile);
   archiveFile = nullptr;
   mapFile = nullptr;
 }
 
 // Every failure after the usage check: its lines are already printed.
 int failStartUp() {
-  std::fflush(stdout);
+  flushConsole();
   closeFiles();
+  if (!createdMapFile.empty() && std::remove(createdMapFile.c_str()) != 0)
+    say("The new map file %s could not be removed.\n", createdMapFile.c_str());
+  createdMapFile.clear();
   return exitFailure;
 }
 
 int failStartUp(const char* line1, const char* line2) {
-  std::fputs(line1, stdout);
-  std::fputs(line2, stdout);
+  say("%s", line1);
+  say("%s", line2);
   return failStartUp();
 }
 
@@ -56,7 +65,10 @@ int failStartUp(const char* line1, const char* line2) {
 // only when no file of that name exists, so nothing is ever emptied.
 FILE* openMapFile(const char* name) {
   FILE* file = std::fopen(name, "rb+");
-  if (!file && errno == ENOENT) file = std::fopen(name, "wbx");
+  if (!file && errno == ENOENT) {
+    file = std::fopen(name, "wbx");
+    if (file) createdMapFile = name;
+  }
   return file;
 }
 
@@ -74,24 +86,25 @@ std::string lastPathComponent(const char* path) {
 // Start-up up to the first map read; prints and returns a non-zero exit
 // code on failure, 0 when the display checks may follow.
 int openArchiveAndMapFile(int argc, char** argv) {
+  createdMapFile.clear();
   if (argc < 2) {
-    std::fputs("Usage: tilescope gener.mix <new.map>\n", stdout);
-    std::fflush(stdout);
+    say("Usage: tilescope gener.mix <new.map>\n");
+    flushConsole();
     return exitUsage;
   }
   const char* archivePath = argv[1];
   archiveFile = std::fopen(archivePath, "rb");
   mapFile = openMapFile(argc == 3 ? argv[2] : "new.map");
   if (!mapFile) {
-    std::fputs("Can't open map file\n", stdout);
+    say("Can't open map file\n");
     return failStartUp();
   }
   if (!archiveFile) {
-    std::printf("Can't open file %s.\n", archivePath);
+    say("Can't open file %s.\n", archivePath);
     return failStartUp();
   }
   if (sameFile(archiveFile, mapFile)) {
-    std::printf("The map file is the archive %s itself: the archive is never written.\n", archivePath);
+    say("The map file is the archive %s itself: the archive is never written.\n", archivePath);
     return failStartUp();
   }
   archiveName = lastPathComponent(archivePath);
@@ -101,11 +114,11 @@ int openArchiveAndMapFile(int argc, char** argv) {
     case ArchiveOk:
       break;
     case ArchiveTooShort:
-      std::printf("The file %s ends inside its header or index: it is not a game archive.\n",
+      say("The file %s ends inside its header or index: it is not a game archive.\n",
                   archivePath);
       return failStartUp();
     case ArchiveReadError:
-      std::printf("Can't read file %s.\n", archivePath);
+      say("Can't read file %s.\n", archivePath);
       return failStartUp();
   }
   long long length = streamLength(archiveFile);
@@ -113,13 +126,13 @@ int openArchiveAndMapFile(int argc, char** argv) {
     if (isMapEntry(archiveHeader, entry, length)) mapEntries.push_back(entry);
   mapCount = static_cast<uint16_t>(mapEntries.size());
   if (mapCount == 0) {
-    std::printf("The file %s holds no map.\n", archivePath);
+    say("The file %s holds no map.\n", archivePath);
     return failStartUp();
   }
 
   mapOffset = archiveOffset(archiveHeader, mapEntries[0]);
   if (!readMap()) {
-    std::printf("Can't read file %s.\n", archivePath);
+    say("Can't read file %s.\n", archivePath);
     return failStartUp();
   }
   return 0;
@@ -144,9 +157,10 @@ void enterGraphics() {
   readPalette(savedPalette, 0, 255);
   copyPalette(savedPalette, viewerPalette, 0, 255);
   for (const PaletteEntry& entry : viewerColours) {
-    viewerPalette[3 * entry.index] = static_cast<uint8_t>(entry.red);
-    viewerPalette[3 * entry.index + 1] = static_cast<uint8_t>(entry.green);
-    viewerPalette[3 * entry.index + 2] = static_cast<uint8_t>(entry.blue);
+    uint8_t* rgb = viewerPalette + 3 * static_cast<std::ptrdiff_t>(entry.index);
+    rgb[0] = static_cast<uint8_t>(entry.red);
+    rgb[1] = static_cast<uint8_t>(entry.green);
+    rgb[2] = static_cast<uint8_t>(entry.blue);
   }
   writePalette(viewerPalette, 0, 255);
 
@@ -182,15 +196,15 @@ void shutDown() {
   writePalette(savedPalette, 0, 255);
   restoreTextMode();
   closeFiles();
-  std::fputs("Korvath Map Viewer\nVersion .5\n", stdout);
-  std::fputs("Rebuilt for today's desktops by the map tools team.\n", stdout);
-  std::fputs("\n", stdout);
-  std::fflush(stdout);
+  say("Korvath Map Viewer\nVersion .5\n");
+  say("Rebuilt for today's desktops by the map tools team.\n");
+  say("\n");
+  flushConsole();
 }
 
 }  // namespace
 
-int tilescopeMain(int argc, char** argv) {
+static int runTilescope(int argc, char** argv) {
   resetViewerState();
   if (int code = openArchiveAndMapFile(argc, argv)) return code;
   if (int code = checkDisplay()) return code;
@@ -199,3 +213,5 @@ int tilescopeMain(int argc, char** argv) {
   shutDown();
   return exitClosed;
 }
+
+int tilescopeMain(int argc, char** argv) { return finishConsole(runTilescope(argc, argv)); }

@@ -15,19 +15,32 @@ uint16_t mapCount = 0;
 uint32_t mapOffset = 0;
 Plane mapCells = {};
 
-Button* const closeButton = new Button(550, 270, "^CLOSE");
-Button* const saveButton = new Button(550, 320, "^SAVE");
-Button* const nextButton = new Button(550, 370, "^NEXT");
-Button* const prevButton = new Button(490, 370, "^PREV");
-Tile* const mapTile = new Tile(0, 0, 448, 448);
+Button* closeButton = nullptr;
+Button* saveButton = nullptr;
+Button* nextButton = nullptr;
+Button* prevButton = nullptr;
+Tile* mapTile = nullptr;
+
+// Once, when the viewer first starts; they are never destroyed.
+static void createWidgets() {
+  if (closeButton) return;
+  closeButton = new Button(550, 270, "^CLOSE");
+  saveButton = new Button(550, 320, "^SAVE");
+  nextButton = new Button(550, 370, "^NEXT");
+  prevButton = new Button(490, 370, "^PREV");
+  mapTile = new Tile(0, 0, 448, 448);
+}
 
 void resetViewerState() {
+  createWidgets();
   viewerRunning = 1;
   cursorX = 0;
   cursorY = 0;
   mapIndex = 0;
-  if (archiveFile) std::fclose(archiveFile);
-  if (mapFile) std::fclose(mapFile);
+  // A run in the same process may have left them open; the map file was
+  // synced at each SAVE, so nothing is lost by closing it unchecked.
+  if (archiveFile) (void)std::fclose(archiveFile);
+  if (mapFile) (void)std::fclose(mapFile);
   archiveFile = nullptr;
   mapFile = nullptr;
   archiveName.clear();

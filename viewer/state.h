@@ -28,12 +28,12 @@ extern uint16_t mapCount;
 extern uint32_t mapOffset;  // archive offset of the map shown
 extern Plane mapCells;      // the map shown, [x][y]
 
-// Built before main runs and never destroyed.
-extern Button* const closeButton;
-extern Button* const saveButton;
-extern Button* const nextButton;
-extern Button* const prevButton;
-extern Tile* const mapTile;
+// Built by the first resetViewerState and never destroyed.
+extern Button* closeButton;
+extern Button* saveButton;
+extern Button* nextButton;
+extern Button* prevButton;
+extern Tile* mapTile;
 
 // Back to the values start-up begins with; closes files a previous run in
 // the same process left open (the tests run the viewer many times).

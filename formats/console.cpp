@@ -1,0 +1,50 @@
+#include "console.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+namespace {
+bool messageLost = false;
+}
+
+// These two are printf-style on purpose: the format attribute in console.h
+// lets the compiler check every call's arguments against its format, which
+// a parameter pack passed on to printf would lose.
+void say(const char* format, ...) {  // NOLINT(cert-dcl50-cpp)
+  va_list args;
+  va_start(args, format);
+  if (std::vprintf(format, args) < 0) messageLost = true;
+  va_end(args);
+}
+
+void flushConsole() {
+  if (std::fflush(stdout) != 0) messageLost = true;
+}
+
+int finishConsole(int exitCode) {
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) messageLost = true;
+  if (!messageLost) return exitCode;
+  messageLost = false;  // the tests run several programs in one process
+  std::clearerr(stdout);
+  if (exitCode != 0) return exitCode;
+  // Standard error is the last place left to tell; if that fails too, the
+  // exit code still does.
+  if (std::fputs("Could not write the messages on standard output.\n", stderr) < 0) return 1;
+  return 1;
+}
+
+std::string formatted(const char* format, ...) {  // NOLINT(cert-dcl50-cpp)
+  va_list args, again;
+  va_start(args, format);
+  va_copy(again, args);
+  const int length = std::vsnprintf(nullptr, 0, format, args);
+  va_end(args);
+  std::string text;
+  if (length > 0) {
+    text.resize(static_cast<size_t>(length) + 1);
+    if (std::vsnprintf(text.data(), text.size(), format, again) != length) text.clear();
+    else text.resize(static_cast<size_t>(length));
+  }
+  va_end(again);
+  return text;
+}

@@ -1,0 +1,15 @@
+// The programs' messages on standard output, and text formatted for the
+// screen. A message that cannot be written is remembered, so that a program
+// whose every line was lost ends with a failure, not a silent success.
+#pragma once
+
+#include <string>
+
+void say(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Flushes standard output (before reading an answer, say).
+void flushConsole();
+// Flushes standard output and returns `exitCode`; when a message was lost
+// and the code was a success, says so on standard error and returns 1.
+int finishConsole(int exitCode);
+// printf's formatting into a string of whatever length it needs.
+std::string formatted(const char* format, ...) __attribute__((format(printf, 1, 2)));
