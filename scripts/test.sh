@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets everything up, builds, and runs every test twice: in a normal build
-# with warnings as errors, and in an AddressSanitizer + UBSan build.
+# with warnings as errors, and in an AddressSanitizer + UBSan build. Then
+# clang-tidy's bugprone and cert checks, and each fuzzer for a short while.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -14,3 +15,6 @@ cmake --build build -j"$jobs"
 cmake -S . -B build-sanitize -DSUITE_WERROR=ON -DSUITE_SANITIZE=ON -DSUITE_BENCH=OFF
 cmake --build build-sanitize -j"$jobs"
 (cd build-sanitize && ctest --output-on-failure -j"$jobs")
+
+bash scripts/tidy.sh
+bash scripts/fuzz.sh "${FUZZ_SECONDS:-8}"
