@@ -27,21 +27,6 @@ void seed(const std::string& target, const std::string& name, const Bytes& bytes
 
 Bytes text(const std::string& s) { return Bytes(s.begin(), s.end()); }
 
-Bytes cut(Bytes bytes, size_t length) {
-  bytes.resize(std::min(length, bytes.size()));
-  return bytes;
-}
-
-Bytes with16(Bytes bytes, size_t at, uint16_t value) {
-  putLe16(bytes.data() + at, value);
-  return bytes;
-}
-
-Bytes with32(Bytes bytes, size_t at, uint32_t value) {
-  putLe32(bytes.data() + at, value);
-  return bytes;
-}
-
 Bytes sampleMap(int variant) {
   Plane cells;
   drawSampleMap(variant, cells);

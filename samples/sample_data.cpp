@@ -258,6 +258,21 @@ Bytes sampleScenario() {
   return buildScenario(planes);
 }
 
+Bytes cut(Bytes bytes, size_t length) {
+  bytes.resize(std::min(length, bytes.size()));
+  return bytes;
+}
+
+Bytes with16(Bytes bytes, size_t at, uint16_t value) {
+  putLe16(bytes.data() + at, value);
+  return bytes;
+}
+
+Bytes with32(Bytes bytes, size_t at, uint32_t value) {
+  putLe32(bytes.data() + at, value);
+  return bytes;
+}
+
 bool writeFileBytes(const std::string& path, const Bytes& bytes) {
   FILE* file = std::fopen(path.c_str(), "wb");
   if (!file) return false;

@@ -47,5 +47,11 @@ Bytes sampleScenario();
 // The archive offset of a map of sampleArchive() that no other record shares.
 constexpr uint32_t sampleArchiveMapOffset = 0x1a2b6;
 
+// Broken files made from sound ones: cut to `length` bytes (when longer),
+// or with a little-endian number written over the bytes at `at`.
+Bytes cut(Bytes bytes, size_t length);
+Bytes with16(Bytes bytes, size_t at, uint16_t value);
+Bytes with32(Bytes bytes, size_t at, uint32_t value);
+
 bool writeFileBytes(const std::string& path, const Bytes& bytes);
 Bytes readFileBytes(const std::string& path);  // empty when it cannot be read

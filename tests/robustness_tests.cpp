@@ -70,21 +70,6 @@ std::string hex(uint32_t value) {
   return text;
 }
 
-Bytes cut(Bytes bytes, size_t length) {
-  bytes.resize(length);
-  return bytes;
-}
-
-Bytes with16(Bytes bytes, size_t at, uint16_t value) {
-  putLe16(bytes.data() + at, value);
-  return bytes;
-}
-
-Bytes with32(Bytes bytes, size_t at, uint32_t value) {
-  putLe32(bytes.data() + at, value);
-  return bytes;
-}
-
 Bytes slice(const Bytes& bytes, size_t at, size_t length) {
   return Bytes(bytes.begin() + static_cast<long>(at), bytes.begin() + static_cast<long>(at + length));
 }
