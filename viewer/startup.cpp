@@ -47,7 +47,6 @@ void closeFiles() {
 
 // Every failure after the usage check: its lines are already printed.
 int failStartUp() {
-  flushConsole();
   closeFiles();
   if (!createdMapFile.empty() && std::remove(createdMapFile.c_str()) != 0)
     say("The new map file %s could not be removed.\n", createdMapFile.c_str());
@@ -89,7 +88,6 @@ int openArchiveAndMapFile(int argc, char** argv) {
   createdMapFile.clear();
   if (argc < 2) {
     say("Usage: tilescope gener.mix <new.map>\n");
-    flushConsole();
     return exitUsage;
   }
   const char* archivePath = argv[1];
@@ -199,7 +197,6 @@ void shutDown() {
   say("Korvath Map Viewer\nVersion .5\n");
   say("Rebuilt for today's desktops by the map tools team.\n");
   say("\n");
-  flushConsole();
 }
 
 }  // namespace
