@@ -21,7 +21,7 @@ static void setWarning(const char* warning) {
 // stays) with the header, the index and the planes written over them. It
 // replaces the old file only once it is whole on disk, so a full disk or a
 // crash during SAVE leaves the last saved scenario readable.
-static bool saveByReplacing(bool& replaced) {
+static ReplaceResult saveByReplacing() {
   FILE* newFile = nullptr;
   const ReplaceResult result = replaceFile(
       scenarioName.c_str(),
@@ -30,22 +30,19 @@ static bool saveByReplacing(bool& replaced) {
                saveScenario(out, scenarioHeader, scenarioIndex.data(), planes);
       },
       &newFile);
-  replaced = result != CannotReplace;
   // From the rename on, the file at the path is the new one: RELOAD and the
   // next SAVE use it.
-  if (newFile) {
-    (void)std::fclose(scenarioFile);  // the old file, replaced
-    scenarioFile = newFile;
-  }
-  return result == FileReplaced;
+  if (newFile) useScenarioFile(newFile);
+  return result;
 }
 
 bool saveToFile() {
-  bool replaced = false;
-  bool saved = saveByReplacing(replaced);
+  const ReplaceResult result = saveByReplacing();
   // A file that cannot be replaced (a device, a file with other hard links,
   // a folder that takes no new file) is written in place, as it always was.
-  if (!replaced) saved = saveScenario(scenarioFile, scenarioHeader, scenarioIndex.data(), planes);
+  const bool saved = result == CannotReplace
+                         ? saveScenario(scenarioFile, scenarioHeader, scenarioIndex.data(), planes)
+                         : result == FileReplaced;
   if (saved) setUnsavedChanges(false);
   setWarning(saved ? nullptr : saveFailedText);
   return saved;
@@ -60,8 +57,7 @@ bool reloadFromFile() {
     ScenarioHeader header;
     std::vector<IndexEntry> index;
     if (readScenarioIndex(file, header, index, planeCount, planeCount) == ScenarioOk) {
-      (void)std::fclose(scenarioFile);  // every write to it was synced when made
-      scenarioFile = file;
+      useScenarioFile(file);
       scenarioHeader = header;
       scenarioIndex = index;
       loaded = loadPlanes(scenarioFile, scenarioIndex.data(), planes);

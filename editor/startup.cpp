@@ -37,13 +37,6 @@ static const char* refusal(ScenarioCheck check) {
   }
 }
 
-// Every write to the file was flushed and synced when it was made (SAVE, the
-// new file), so a failing close loses nothing.
-static void closeScenarioFile() {
-  if (scenarioFile) (void)std::fclose(scenarioFile);
-  scenarioFile = nullptr;
-}
-
 // A new file gets an empty scenario at once; an existing one is read only
 // if it has the layout the editor can hold, and is left as it is otherwise.
 static int loadOrCreate(const char* name) {
@@ -60,7 +53,7 @@ static int loadOrCreate(const char* name) {
     if (saveScenario(scenarioFile, scenarioHeader, scenarioIndex.data(), planes)) return keepRunning;
     // Nobody else's data is in a file made a moment ago: leave no torn one behind.
     say("Couldn't write the new file %s.\n", name);
-    closeScenarioFile();
+    useScenarioFile(nullptr);
     if (std::remove(name) != 0) say("It is left on disk, incomplete.\n");
     return startFailure;
   }
@@ -68,13 +61,13 @@ static int loadOrCreate(const char* name) {
   if (check == ScenarioOk && !loadPlanes(scenarioFile, scenarioIndex.data(), planes)) check = ScenarioReadError;
   if (check == ScenarioOk) return keepRunning;
   say(refusal(check), name);
-  closeScenarioFile();
+  useScenarioFile(nullptr);
   return startFailure;
 }
 
 static int displayFailure(const char* line1, const char* line2) {
   say("%s%s", line1, line2);
-  closeScenarioFile();
+  useScenarioFile(nullptr);
   return startFailure;
 }
 
@@ -135,7 +128,7 @@ void shutDownEditor() {
   exitMouse();
   writePalette(savedPalette, 0, 255);
   restoreTextMode();
-  closeScenarioFile();
+  useScenarioFile(nullptr);
   say("Korvath Scenario Editor\nVersion 1.0\n");
   say("Made for the Korvath map makers by the fieldplan team.\n\n");
 }

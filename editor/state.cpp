@@ -34,8 +34,7 @@ void resetEditorState() {
   planeCount = scenarioPlaneCount;
   currentOwner = 1;
   currentPlane = MapPlane;
-  if (scenarioFile) (void)std::fclose(scenarioFile);  // every write was synced when made
-  scenarioFile = nullptr;
+  useScenarioFile(nullptr);
   scenarioName.clear();
   scenarioHeader = {};
   scenarioIndex.clear();
@@ -54,4 +53,9 @@ void setCell(int plane, int x, int y, uint16_t value) {
   if (planes[plane][x][y] == value) return;
   planes[plane][x][y] = value;
   setUnsavedChanges(true);
+}
+
+void useScenarioFile(FILE* file) {
+  if (scenarioFile) (void)std::fclose(scenarioFile);
+  scenarioFile = file;
 }

@@ -47,6 +47,10 @@ extern const char* panelWarning;
 
 // Back to the values a start-up begins with; closes a file left open.
 void resetEditorState();
+// Closes the open Scenario file, if any, and makes `file` the open one.
+// Every write to a file was flushed and synced when it was made, so a
+// failing close loses nothing.
+void useScenarioFile(FILE* file);
 
 // Stores a cell value; a change marks the scenario as unsaved.
 void setCell(int plane, int x, int y, uint16_t value);

@@ -29,7 +29,7 @@ int finishConsole(int exitCode) {
   if (exitCode != 0) return exitCode;
   // Standard error is the last place left to tell; if that fails too, the
   // exit code still does.
-  if (std::fputs("Could not write the messages on standard output.\n", stderr) < 0) return 1;
+  (void)std::fputs("Could not write the messages on standard output.\n", stderr);
   return 1;
 }
 

@@ -157,15 +157,13 @@ void EditorTest::SetUp() {
   headless::reset();
   resetEditorState();
   createWidgets();  // as start-up does; tests of the dialogs use them without it
-  previousDir = std::filesystem::current_path();
-  dir = scratch.root();
-  std::filesystem::current_path(dir);
+  InScratchDir::SetUp();
 }
 
 void EditorTest::TearDown() {
   resetEditorState();  // closes a file left open by a run that was cut short
   headless::reset();
-  std::filesystem::current_path(previousDir);
+  InScratchDir::TearDown();
 }
 
 }  // namespace editortest

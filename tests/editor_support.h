@@ -67,13 +67,10 @@ class FileSizeLimit {
 };
 
 // Each test runs in a scratch directory of its own, on a freshly reset backend.
-class EditorTest : public testing::Test {
+class EditorTest : public InScratchDir {
  protected:
   void SetUp() override;
   void TearDown() override;
-  ScratchDir scratch;
-  std::filesystem::path dir;
-  std::filesystem::path previousDir;
 };
 
 }  // namespace editortest

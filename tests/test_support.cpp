@@ -28,6 +28,14 @@ ScratchDir::~ScratchDir() {
   std::filesystem::remove_all(root_, ignored);
 }
 
+void InScratchDir::SetUp() {
+  previousDir = std::filesystem::current_path();
+  dir = scratch.root();
+  std::filesystem::current_path(dir);
+}
+
+void InScratchDir::TearDown() { std::filesystem::current_path(previousDir); }
+
 RunResult runProgram(const std::string& program, const std::vector<std::string>& args,
                      const std::string& input, bool unprivileged, int timeoutSeconds) {
   RunResult result;

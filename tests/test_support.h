@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,17 @@ class ScratchDir {
 
  private:
   std::string root_;
+};
+
+// A test run with a scratch folder of its own as the working directory:
+// SetUp enters it, TearDown goes back to where the test began.
+class InScratchDir : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  ScratchDir scratch;
+  std::filesystem::path dir;
+  std::filesystem::path previousDir;
 };
 
 struct RunResult {

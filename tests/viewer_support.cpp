@@ -86,11 +86,7 @@ testing::AssertionResult areaIs(int x1, int y1, int x2, int y2, int colour) {
 
 void ViewerTest::SetUp() {
   headless::reset();
-  previousDir = std::filesystem::current_path();
-  dir = scratch.root();
-  std::filesystem::current_path(dir);
+  InScratchDir::SetUp();
 }
-
-void ViewerTest::TearDown() { std::filesystem::current_path(previousDir); }
 
 }  // namespace viewertest

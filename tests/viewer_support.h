@@ -49,14 +49,10 @@ constexpr int saveX = 570, saveY = 330;
 constexpr int nextX = 570, nextY = 380;
 constexpr int prevX = 510, prevY = 380;
 
-// Each test runs in a scratch directory of its own.
-class ViewerTest : public testing::Test {
+// Each test runs in a scratch directory of its own, on a freshly reset backend.
+class ViewerTest : public InScratchDir {
  protected:
   void SetUp() override;
-  void TearDown() override;
-  ScratchDir scratch;
-  std::filesystem::path dir;
-  std::filesystem::path previousDir;
 };
 
 }  // namespace viewertest

@@ -40,20 +40,18 @@ static int runPlotlift(int argc, char** argv) {
   // written directly.
   const ReplaceResult result =
       replaceFile(mapName, [&cells](FILE* file) { return writePlane(file, cells); });
-  if (result == ReplaceFailed) {
-    say("Couldn't write file %s. Exiting.\n", mapName);
-    return exitFailure;
-  }
+  bool written = result == FileReplaced;
   if (result == CannotReplace) {
     FileHandle map(std::fopen(mapName, "wb"));
     if (!map) {
       say("Couldn't create file %s\n", mapName);
       return exitFailure;
     }
-    if (!writePlaneAndClose(map, 0, cells)) {
-      say("Couldn't write file %s. Exiting.\n", mapName);
-      return exitFailure;
-    }
+    written = writePlaneAndClose(map, 0, cells);
+  }
+  if (!written) {
+    say("Couldn't write file %s. Exiting.\n", mapName);
+    return exitFailure;
   }
   say("Map written to file %s.\n", mapName);
   return exitSuccess;

@@ -37,14 +37,6 @@ uint8_t viewerPalette[paletteBytes];
 // again, so a refused archive leaves no empty map file behind.
 std::string createdMapFile;
 
-void closeFiles() {
-  // The archive is only read, and each SAVE synced the map file.
-  if (archiveFile) (void)std::fclose(archiveFile);
-  if (mapFile) (void)std::fclose(mapFile);
-  archiveFile = nullptr;
-  mapFile = nullptr;
-}
-
 // Every failure after the usage check: its lines are already printed.
 int failStartUp() {
   closeFiles();

@@ -37,12 +37,7 @@ void resetViewerState() {
   cursorX = 0;
   cursorY = 0;
   mapIndex = 0;
-  // A run in the same process may have left them open; the map file was
-  // synced at each SAVE, so nothing is lost by closing it unchecked.
-  if (archiveFile) (void)std::fclose(archiveFile);
-  if (mapFile) (void)std::fclose(mapFile);
-  archiveFile = nullptr;
-  mapFile = nullptr;
+  closeFiles();  // a run in the same process may have left them open
   archiveName.clear();
   archiveHeader = ArchiveHeader{};
   mapEntries.clear();
@@ -50,4 +45,12 @@ void resetViewerState() {
   mapOffset = 0;
   for (auto& column : mapCells)
     for (auto& cell : column) cell = 0;
+}
+
+void closeFiles() {
+  // The archive is only read, and each SAVE synced the map file.
+  if (archiveFile) (void)std::fclose(archiveFile);
+  if (mapFile) (void)std::fclose(mapFile);
+  archiveFile = nullptr;
+  mapFile = nullptr;
 }

@@ -38,3 +38,5 @@ extern Tile* mapTile;
 // Back to the values start-up begins with; closes files a previous run in
 // the same process left open (the tests run the viewer many times).
 void resetViewerState();
+// Closes the archive and the map file, if open.
+void closeFiles();
