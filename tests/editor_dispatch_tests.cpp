@@ -281,6 +281,30 @@ TEST_F(DispatchTest, ReloadWorksOnAFileCreatedAtStartUp) {
   EXPECT_TRUE(samePlanes(planes, empty));
 }
 
+// A press on the map slid onto a button presses nothing there: the edit made
+// before stays, unsaved, and the editor keeps running.
+TEST_F(DispatchTest, APressSlidOntoAButtonDoesNotPressIt) {
+  for (const char* label : {"RELOAD", "CLOSE", "SAVE"}) {
+    SCOPED_TRACE(label);
+    headless::reset();
+    writeFileBytes("scen.dat", sampleFile());
+    clickCell(2, 3);
+    clickButton("KILL");
+    const Point cell = cellPoint(20, 20);
+    const Point button = buttonPoint(label);
+    headless::press(cell.x, cell.y);
+    headless::move(button.x, button.y);
+    headless::hold(3);
+    headless::release();
+    runUntilScriptEnds({"scen.dat"});
+    EXPECT_EQ(editorRunning, 1);
+    EXPECT_EQ(planes[MapPlane][2][3], emptyMapCell);
+    EXPECT_EQ(headless::windowTitle(), "fieldplan - scen.dat *");
+    EXPECT_EQ(readFileBytes("scen.dat"), sampleFile());
+    EXPECT_EQ(cursorX, 20) << "the press itself moved the cursor";
+  }
+}
+
 // A click held on CLOSE closes the chooser and nothing more; a held click on
 // a palette box picks once and does not reach the map under it.
 TEST_F(DispatchTest, ClickThatClosesAChooserActsOnce) {

@@ -272,6 +272,52 @@ TEST_F(Widgets, DrawingBeforeTheMouseIsStartedShowsNoCursor) {
   EXPECT_TRUE(cursorVisible()) << "draw ends with showCursor";
 }
 
+// A held button repeats its event; each repeat may press only the widget the
+// press began in. Each case is a script; the result counts the hits of each
+// widget over every event it gives.
+TEST_F(Widgets, AHeldPressActsOnlyWhereItBegan) {
+  Button first(100, 100, "^NEXT");
+  Button second(200, 100, "^PREV");
+  Tile tile(0, 200, 100, 100);
+  const struct {
+    const char* name;
+    void (*script)();
+    int firstHits, secondHits, tileHits;
+  } cases[] = {
+      {"held on a button", [] { headless::press(120, 110); headless::hold(3); headless::release(); }, 4, 0, 0},
+      {"slid onto another button",
+       [] { headless::press(120, 110); headless::move(220, 110); headless::hold(2); headless::release(); }, 1, 0, 0},
+      {"slid off and back",
+       [] { headless::press(120, 110); headless::move(220, 110); headless::move(121, 111); headless::release(); }, 2, 0, 0},
+      {"begun outside every widget",
+       [] { headless::press(300, 300); headless::move(120, 110); headless::move(50, 250); headless::release(); }, 0, 0, 0},
+      {"slid from the tile onto a button",
+       [] { headless::press(50, 250); headless::move(60, 260); headless::move(120, 110); headless::release(); }, 0, 0, 2},
+      {"quick clicks, each a new press", [] { headless::click(120, 110); headless::click(220, 110); }, 1, 1, 0},
+      {"a second press where the first slid to",
+       [] { headless::press(120, 110); headless::move(220, 110); headless::release(); headless::click(220, 110); }, 1, 1, 0},
+  };
+  initMouse();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.script();
+    int hits[3] = {};
+    InputEvent event;
+    try {
+      for (;;) {
+        waitEvent(event);
+        hits[0] += first.hit(event);
+        hits[1] += second.hit(event);
+        hits[2] += tile.hitLeft(event);
+      }
+    } catch (const headless::ScriptExhausted&) {
+    }
+    EXPECT_EQ(hits[0], c.firstHits);
+    EXPECT_EQ(hits[1], c.secondHits);
+    EXPECT_EQ(hits[2], c.tileHits);
+  }
+}
+
 TEST_F(Widgets, GetEventFillsTheWidgetsOwnRecord) {
   Windw panel(0, 0, 100, 100, 0, 0);
   initMouse();

@@ -137,6 +137,26 @@ TEST_F(ViewerPagingTest, HoldingNextPagesOncePerPressFeedback) {
   expectShown(mapIndex, 12);
 }
 
+// A press held on NEXT pages on; slid onto PREV, SAVE or CLOSE it presses
+// nothing there; begun on the map it follows the pointer across the map only.
+TEST_F(ViewerPagingTest, AHeldPressActsOnlyWhereItBegan) {
+  writeMaps(12);
+  headless::press(nextX, nextY);
+  headless::move(prevX, prevY);
+  headless::hold(3);
+  headless::move(closeX, closeY);
+  headless::release();
+  headless::press(7 * 5 + 3, 7 * 6 + 3);
+  headless::move(7 * 9 + 3, 7 * 8 + 3);
+  headless::move(saveX, saveY);
+  headless::move(closeX, closeY);
+  headless::release();
+  runUntilScriptEnds({"general.mix", "out.map"});
+  EXPECT_EQ(viewerRunning, 1);
+  expectShown(1, 12, 9, 8);
+  EXPECT_EQ(std::filesystem::file_size("out.map"), 0u) << "SAVE was never pressed";
+}
+
 class ViewerSaveTest : public ViewerPagingTest {};
 
 TEST_F(ViewerSaveTest, SaveWritesTheMapShownAtOnce) {

@@ -46,6 +46,11 @@ struct PendingPress {
 constexpr int maxPendingPresses = 16;
 PendingPress pending[maxPendingPresses];
 int pendingCount = 0;
+// Presses mouseStatus has reported, and whether its last report was a held
+// button seen again rather than a press: the widgets let such a repeat act
+// only where its press began.
+unsigned pressesReported = 0;
+bool statusRepeatsPress = false;
 
 // Keyboard: the BIOS buffer holds 15 keys; further keys are lost.
 constexpr int keyBufferSize = 15;
@@ -262,8 +267,11 @@ void mouseStatus(int16_t& x, int16_t& y, int16_t& buttons) {
     buttons = pending[0].buttons;
     std::copy(pending + 1, pending + pendingCount, pending);
     --pendingCount;
+    ++pressesReported;
+    statusRepeatsPress = false;
     return;
   }
+  statusRepeatsPress = buttonsHeld != 0;
   x = static_cast<int16_t>(pointerPosX);
   y = static_cast<int16_t>(pointerPosY);
   buttons = static_cast<int16_t>(buttonsHeld);
@@ -350,6 +358,8 @@ int pointerY() { return pointerPosY; }
 
 bool pressPending() { return pendingCount > 0; }
 void dropPendingPresses() { pendingCount = 0; }
+unsigned pressNumber() { return pressesReported; }
+bool repeatsPress() { return statusRepeatsPress; }
 
 uint32_t argbOf(const uint8_t rgb[3]) {
   const auto widen = [](uint8_t v) -> uint32_t {
@@ -394,6 +404,8 @@ void resetState() {
   pointerPosY = screenHeight / 2;
   buttonsHeld = 0;
   pendingCount = 0;
+  pressesReported = 0;
+  statusRepeatsPress = false;
   keyHead = keyCount = 0;
   quitFlag = false;
   resetConsoleLine();

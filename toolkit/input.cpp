@@ -54,6 +54,8 @@ void waitEvent(InputEvent& event) {
   }
 }
 
+bool repeatsHeldPress() { return kit::repeatsPress(); }
+
 void waitForRelease() {
   for (;;) {
     platform::pollEvents(true);

@@ -19,6 +19,11 @@ int pointerX();
 int pointerY();
 bool pressPending();        // a press waits to be reported by mouseStatus
 void dropPendingPresses();  // presses not yet reported are forgotten
+// The press the last mouse status belongs to: a number that grows with every
+// press reported, and whether that status repeated a press already reported
+// (the button held since) instead of reporting it.
+unsigned pressNumber();
+bool repeatsPress();
 
 // The picture as shown: each 6-bit palette value v becomes (v << 2) | (v >> 4).
 uint32_t argbOf(const uint8_t rgb[3]);

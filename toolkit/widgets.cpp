@@ -5,6 +5,7 @@
 #include <new>
 
 #include "graphics.h"
+#include "kit.h"
 
 namespace {
 
@@ -16,6 +17,10 @@ constexpr int16_t editorO = 0x186F;  // o
 constexpr int16_t viewerO = 0x180F;  // Ctrl+O
 
 bool anyButtonPresses = false;  // the viewer's Buttons take every mouse button
+
+// The widget the held press began in, for the press of that number.
+const Windw* pressedWidget = nullptr;
+unsigned pressedWidgetPress = 0;
 
 }  // namespace
 
@@ -97,6 +102,17 @@ bool Windw::inside(const InputEvent& e) const {
   return x < e.x && e.x < x + width && y < e.y && e.y < y + height;
 }
 
+bool Windw::reaches(const InputEvent& e) {
+  if (!inside(e)) return false;
+  const unsigned press = kit::pressNumber();
+  if (!repeatsHeldPress()) {
+    pressedWidget = this;
+    pressedWidgetPress = press;
+    return true;
+  }
+  return pressedWidget == this && pressedWidgetPress == press;
+}
+
 // ---- Button ----
 
 Button::Button(int x_, int y_, const char* text) : Windw(x_, y_, 55, 24, 0, 0) {
@@ -128,7 +144,7 @@ void Button::draw() {
 }
 
 int Button::hit(InputEvent e) {
-  const bool mouse = e.kind == MouseInput && inside(e) && (e.buttons == 1 || anyButtonPresses);
+  const bool mouse = e.kind == MouseInput && (e.buttons == 1 || anyButtonPresses) && reaches(e);
   const bool key = e.kind == KeyInput && e.key != 0 && (e.key == hotkey || e.key == altKey);
   if (!mouse && !key) return 0;
   animatePress(100);
@@ -144,7 +160,7 @@ SmallButton::~SmallButton() = default;
 void SmallButton::draw() { Windw::draw(); }
 
 int SmallButton::hit(InputEvent e) {
-  if (e.kind != MouseInput || e.buttons != 1 || !inside(e)) return 0;
+  if (e.kind != MouseInput || e.buttons != 1 || !reaches(e)) return 0;
   animatePress(65);
   return 1;
 }
@@ -159,8 +175,8 @@ void Tile::paint() {}
 
 namespace {
 // A Tile's press feedback is only a pause with the cursor hidden.
-int tilePress(const InputEvent& e, int button, bool inside) {
-  if (e.kind != MouseInput || e.buttons != button || !inside) return 0;
+int tilePress(const InputEvent& e, int button, bool reached) {
+  if (e.kind != MouseInput || e.buttons != button || !reached) return 0;
   hideCursor();
   delayMs(30);
   showCursor();
@@ -168,6 +184,6 @@ int tilePress(const InputEvent& e, int button, bool inside) {
 }
 }  // namespace
 
-int Tile::hitLeft(InputEvent e) { return tilePress(e, 1, inside(e)); }
+int Tile::hitLeft(InputEvent e) { return tilePress(e, 1, e.kind == MouseInput && reaches(e)); }
 
-int Tile::hitRight(InputEvent e) { return tilePress(e, 2, inside(e)); }
+int Tile::hitRight(InputEvent e) { return tilePress(e, 2, e.kind == MouseInput && reaches(e)); }

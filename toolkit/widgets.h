@@ -25,6 +25,11 @@ class Windw {
  protected:
   void animatePress(int delay);  // the sunken look, then the raised one again
   bool inside(const InputEvent& e) const;
+  // A mouse event inside the widget that may press it: a new press claims
+  // the widget it lands in, and while that button stays held its repeats
+  // reach only that widget, so a press slid onto another one presses
+  // nothing there, and one begun outside every widget presses nothing.
+  bool reaches(const InputEvent& e);
 };
 
 class Button : public Windw {
