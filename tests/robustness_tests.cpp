@@ -430,12 +430,19 @@ TEST(HostileMapFile, WrongLengthOrAFolder) {
     EXPECT_TRUE(sameBytes(readFileBytes(scenario), scenarioBytes));
     EXPECT_TRUE(mapUnchanged());
 
-    // Written to: the viewer opens an existing file without emptying it
-    // (and stops here at the display check); plotlift replaces it.
+    // Written to: the viewer opens an empty file without emptying it (and
+    // stops here at the display check), refuses one of another length;
+    // plotlift replaces it.
     run = runWithoutDisplay(TILESCOPE_BIN, {archive, map});
     EXPECT_TRUE(endedCleanly(run));
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.out, c.length ? noDisplay : "Can't open map file\n");
+    if (!c.length)
+      EXPECT_EQ(run.out, "Can't open map file\n");
+    else if (*c.length == 0)
+      EXPECT_EQ(run.out, noDisplay);
+    else
+      EXPECT_EQ(run.out, "The map file " + map + " is " + std::to_string(*c.length) +
+                             " bytes long: a map file holds 8192 bytes, or none.\n");
     EXPECT_TRUE(mapUnchanged());
 
     run = runTool(PLOTLIFT_BIN, {scenario, map});

@@ -178,8 +178,8 @@ TEST_F(ViewerSaveTest, SaveTwiceWithNextBetweenLeavesTheSecondMap) {
   EXPECT_EQ(readFileBytes("out.map"), numberedMap(1));
 }
 
-TEST_F(ViewerSaveTest, SaveCutsAnExistingMapFileTo8192Bytes) {
-  for (size_t length : {size_t{10000}, size_t{8192}, size_t{100}}) {
+TEST_F(ViewerSaveTest, SaveOverwritesAnEmptyOrWholeMapFile) {
+  for (size_t length : {size_t{0}, size_t{8192}}) {
     SCOPED_TRACE(length);
     headless::reset();
     writeMaps(2);
@@ -214,13 +214,13 @@ TEST_F(ViewerSaveTest, FailedSaveIsShownUnderTheMap) {
 
 TEST_F(ViewerSaveTest, NothingIsWrittenWithoutSave) {
   writeMaps(2);
-  const Bytes longer(10000, 0xEE);
-  ASSERT_TRUE(writeFileBytes("kept.map", longer));
+  const Bytes old(8192, 0xEE);
+  ASSERT_TRUE(writeFileBytes("kept.map", old));
   const Bytes archive = readFileBytes("general.mix");
   headless::click(nextX, nextY);
   headless::key(keyEscape);
   EXPECT_EQ(runViewer({"general.mix", "kept.map"}).code, 0);
-  EXPECT_EQ(readFileBytes("kept.map"), longer);
+  EXPECT_EQ(readFileBytes("kept.map"), old);
   EXPECT_EQ(readFileBytes("general.mix"), archive);
 
   // A map file that did not exist is created, empty until the first SAVE.

@@ -114,6 +114,41 @@ TEST_F(ViewerStartupTest, FailureLeavesAnExistingMapFileAsItWas) {
   EXPECT_EQ(readFileBytes("old.map"), old);
 }
 
+// SAVE would write a map over the start of any file: one that is not a map
+// file (a Scenario file given by mistake) is refused before the display is
+// looked at, untouched; the archive's own failures come first.
+TEST_F(ViewerStartupTest, AMapFileOfAnotherLengthIsRefusedUntouched) {
+  const Bytes scenario = sampleScenario();
+  struct Case {
+    const char* name;
+    std::string archive;  // empty: none
+    std::string output;
+  } const cases[] = {
+      {"a Scenario file", "general.mix",
+       "The map file scen.dat is 49206 bytes long: a map file holds 8192 bytes, or none.\n"},
+      {"and a missing archive", "missing.mix", "Can't open file missing.mix.\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    headless::reset();
+    headless::setDisplayAvailable(false);
+    ASSERT_TRUE(writeFileBytes("general.mix", twoMaps()));
+    ASSERT_TRUE(writeFileBytes("scen.dat", scenario));
+    const ViewerRun run = runViewer({c.archive, "scen.dat"});
+    EXPECT_EQ(run.output, c.output);
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(readFileBytes("scen.dat"), scenario);
+  }
+  for (size_t length : {size_t{1}, size_t{8191}, size_t{8193}}) {
+    headless::reset();
+    ASSERT_TRUE(writeFileBytes("odd.map", Bytes(length, 0x33)));
+    EXPECT_EQ(runViewer({"general.mix", "odd.map"}).output,
+              "The map file odd.map is " + std::to_string(length) +
+                  " bytes long: a map file holds 8192 bytes, or none.\n");
+    EXPECT_EQ(readFileBytes("odd.map"), Bytes(length, 0x33));
+  }
+}
+
 TEST_F(ViewerStartupTest, ExactlyTwoArgumentsNameTheMapFile) {
   ASSERT_TRUE(writeFileBytes("general.mix", twoMaps()));
   struct Case {

@@ -1,10 +1,5 @@
 #include "paging.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-
 #include "fileio.h"
 #include "state.h"
 
@@ -13,18 +8,13 @@ bool readMap() {
   return readPlane(archiveFile, mapCells);
 }
 
-// Another program refuses a map file of any length but 8192, so a longer
-// file is cut; the data goes to the disk at once, not at shutdown.
+// Start-up accepted the map file only empty or 8192 bytes long, so this
+// overwrites a whole map or fills an empty file; the data goes to the disk at
+// once, not at shutdown.
 bool saveMap() {
   std::clearerr(mapFile);  // a failed save before must not fail this one
   if (std::fseek(mapFile, 0, SEEK_SET) != 0) return false;
   if (!writePlane(mapFile, mapCells)) return false;
-  if (std::fflush(mapFile) != 0) return false;
-  struct stat status;
-  if (fstat(fileno(mapFile), &status) != 0) return false;
-  if (S_ISREG(status.st_mode) && status.st_size > planeBytes &&
-      ftruncate(fileno(mapFile), planeBytes) != 0)
-    return false;
   return flushAndSync(mapFile);
 }
 

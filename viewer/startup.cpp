@@ -74,6 +74,24 @@ std::string lastPathComponent(const char* path) {
   return slash ? slash + 1 : path;
 }
 
+// SAVE writes the 8192 bytes of a map over the start of the map file, so a
+// file of any other length (a Scenario file given by mistake, say) is no map
+// file, and writing it would ruin it: such a file is refused untouched. An
+// empty file is a new map file; a device or pipe is written as it is.
+int checkMapFileLength(const char* name) {
+  struct stat status;
+  if (fstat(fileno(mapFile), &status) != 0) {
+    say("Can't read map file %s.\n", name);
+    return failStartUp();
+  }
+  if (S_ISREG(status.st_mode) && status.st_size != 0 && status.st_size != planeBytes) {
+    say("The map file %s is %lld bytes long: a map file holds 8192 bytes, or none.\n", name,
+        static_cast<long long>(status.st_size));
+    return failStartUp();
+  }
+  return 0;
+}
+
 // Start-up up to the first map read; prints and returns a non-zero exit
 // code on failure, 0 when the display checks may follow.
 int openArchiveAndMapFile(int argc, char** argv) {
@@ -84,7 +102,8 @@ int openArchiveAndMapFile(int argc, char** argv) {
   }
   const char* archivePath = argv[1];
   archiveFile = std::fopen(archivePath, "rb");
-  mapFile = openMapFile(argc == 3 ? argv[2] : "new.map");
+  const char* mapName = argc == 3 ? argv[2] : "new.map";
+  mapFile = openMapFile(mapName);
   if (!mapFile) {
     say("Can't open map file\n");
     return failStartUp();
@@ -125,7 +144,7 @@ int openArchiveAndMapFile(int argc, char** argv) {
     say("Can't read file %s.\n", archivePath);
     return failStartUp();
   }
-  return 0;
+  return checkMapFileLength(mapName);
 }
 
 int checkDisplay() {
