@@ -72,10 +72,14 @@ void showCellInfo(int x, int y) {
   showCursor();
 }
 
+// A typed line longer than the panel is wide runs on past its right edge
+// (630) to the screen's; what it left there goes with it.
+static constexpr int typedLineEnd = screenWidth - 1;
+
 // Shows an accepted number in place of the text typed for it.
 static void showAccepted(const std::string& text, int x, int y) {
   hideCursor();
-  fillBox(1, panelColour, x, y, 630, y + 13);
+  fillBox(1, panelColour, x, y, typedLineEnd, y + 13);
   panelText(text, x, y);
   showCursor();
 }
@@ -118,4 +122,8 @@ void enterValue() {
   uint16_t value = 0;
   if (readValue(value)) setCell(currentPlane, cursorX, cursorY, value);
   discardLine();
+  // The panel's repaint covers the rest of the typed lines.
+  hideCursor();
+  fillBox(1, panelColour, 631, 48, typedLineEnd, 150);
+  showCursor();
 }

@@ -1,5 +1,7 @@
 #include "scenario_file.h"
 
+#include <sys/stat.h>
+
 #include "cell_panel.h"
 #include "fileio.h"
 #include "replace_file.h"
@@ -36,12 +38,37 @@ static ReplaceResult saveByReplacing() {
   return result;
 }
 
+// Whether the open stream is the file at the path now. Another program may
+// have put a new file there since it was opened (its own SAVE, mv, a sync
+// tool); the stream then names a file nobody sees any more.
+static bool streamIsAtPath() {
+  struct stat atPath {};
+  struct stat open {};
+  return stat(scenarioName.c_str(), &atPath) == 0 && fstat(fileno(scenarioFile), &open) == 0 &&
+         atPath.st_dev == open.st_dev && atPath.st_ino == open.st_ino;
+}
+
+// SAVE writes the file the user sees at the path: a stream left behind by a
+// new file there is swapped for that file, writable if it may be written,
+// else for reading (it may still be replaced). A path with no file keeps the
+// stream, and replacing creates the file again.
+static void followPath() {
+  if (streamIsAtPath()) return;
+  FILE* now = std::fopen(scenarioName.c_str(), "rb+");
+  if (!now) now = std::fopen(scenarioName.c_str(), "rb");
+  if (now) useScenarioFile(now);
+}
+
 bool saveToFile() {
+  followPath();
   const ReplaceResult result = saveByReplacing();
   // A file that cannot be replaced (a device, a file with other hard links,
-  // a folder that takes no new file) is written in place, as it always was.
+  // a folder that takes no new file, an owner that cannot be kept) is
+  // written in place: only when the stream is the file at the path, as a
+  // write to any other would be lost.
   const bool saved = result == CannotReplace
-                         ? saveScenario(scenarioFile, scenarioHeader, scenarioIndex.data(), planes)
+                         ? streamIsAtPath() &&
+                               saveScenario(scenarioFile, scenarioHeader, scenarioIndex.data(), planes)
                          : result == FileReplaced;
   if (saved) setUnsavedChanges(false);
   setWarning(saved ? nullptr : saveFailedText);
@@ -53,6 +80,7 @@ bool reloadFromFile() {
   // it was opened; its index is checked as at start-up before any plane is
   // read, and a file that fails the check leaves every plane as it was.
   bool loaded = false;
+  bool readPlanes = false;
   if (FILE* file = std::fopen(scenarioName.c_str(), "rb+")) {
     ScenarioHeader header;
     std::vector<IndexEntry> index;
@@ -60,13 +88,16 @@ bool reloadFromFile() {
       useScenarioFile(file);
       scenarioHeader = header;
       scenarioIndex = index;
+      readPlanes = true;
       loaded = loadPlanes(scenarioFile, scenarioIndex.data(), planes);
     } else {
       (void)std::fclose(file);  // only read
     }
   }
-  // Cells a failed read did not deliver kept their values, edited or not.
-  setUnsavedChanges(!loaded);
+  // A RELOAD that read no plane changed nothing, so the mark stays as it
+  // was; cells a failed read did not deliver kept their values, edited or
+  // not, so the planes may then differ from any file.
+  if (loaded || readPlanes) setUnsavedChanges(!loaded);
   panelWarning = loaded ? nullptr : reloadFailedText;
   return loaded;
 }

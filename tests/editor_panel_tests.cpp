@@ -200,6 +200,23 @@ TEST_F(EditTest, MapBytesAreShownAsTheyAreAccepted) {
   EXPECT_TRUE(textShown(570, 90, "4", 221, 0, false));
 }
 
+// A line typed longer than the panel is wide runs to the screen's edge: once
+// the entry ends, nothing of it is left beside the panel.
+TEST_F(EditTest, ALongLineLeavesNothingBesideThePanel) {
+  for (const char* plane : {"MAP", "OVER."}) {
+    SCOPED_TRACE(plane);
+    headless::reset();
+    clickButton(plane);
+    headless::key(keyE);
+    headless::type("888888888888888888888888\n");
+    headless::type("888888888888888888888888\n");
+    runUntilScriptEnds({"new.dat"});
+    EXPECT_TRUE(areaIs(631, 18, 639, 168, 0));
+    EXPECT_TRUE(textShown(480, 50, currentPlane == MapPlane ? "Low byte:" : "Type:"));
+    std::filesystem::remove("new.dat");
+  }
+}
+
 TEST(LimitedValue, FollowsThePlanesTable) {
   struct Case {
     int plane;

@@ -649,6 +649,40 @@ TEST_F(FileChangedUnderTheEditor, ReloadOfAFileRemovedOrReplacedByAnother) {
   for (const Change& c : changes) reloadThenSave(c);
 }
 
+// SAVE writes the file at the path, whatever file that is now; the stream
+// opened at start-up names one nobody sees any more.
+TEST_F(FileChangedUnderTheEditor, SaveWritesTheFileNowAtThePath) {
+  // A file with a second name cannot be replaced: it is written in place.
+  startAndEdit();
+  ASSERT_TRUE(writeFileBytes("replacement", otherScenario()));
+  ASSERT_EQ(link("replacement", "second-name"), 0);
+  ASSERT_EQ(std::rename("replacement", fileName.c_str()), 0);
+  pressButton("SAVE");
+  EXPECT_TRUE(saveWorked());
+  EXPECT_TRUE(sameBytes(readFileBytes("second-name"), readFileBytes(fileName)));
+
+  // Neither replaced nor written in place: the failure shows, and the
+  // edits stay unsaved.
+  startAndEdit();
+  ASSERT_TRUE(fs::remove(fileName));
+  ASSERT_TRUE(fs::create_directory(fileName));
+  pressButton("SAVE");
+  EXPECT_STREQ(panelWarning, "SAVE FAILED");
+  EXPECT_EQ(headless::windowTitle(), "fieldplan - " + fileName + " *");
+  EXPECT_TRUE(fs::is_directory(fileName) && fs::is_empty(fileName));
+}
+
+// A RELOAD that read nothing changed nothing: no unsaved mark appears.
+TEST_F(FileChangedUnderTheEditor, AFailedReloadLeavesTheUnsavedMarkAsItWas) {
+  headless::reset();
+  ASSERT_TRUE(writeFileBytes(fileName, sampleScenario()));
+  runUntilScriptEnds({fileName});
+  ASSERT_TRUE(writeFileBytes(fileName, cut(sampleScenario(), 30)));
+  pressButton("RELOAD");
+  EXPECT_STREQ(panelWarning, "RELOAD FAILED");
+  EXPECT_EQ(headless::windowTitle(), "fieldplan - " + fileName);
+}
+
 TEST_F(FileChangedUnderTheEditor, SaveAfterTheFileVanished) {
   startAndEdit();
   ASSERT_TRUE(fs::remove(fileName));
