@@ -37,7 +37,7 @@ void showCellInfo(int x, int y) {
   unsigned high = value >> 8;
   hideCursor();
   fillBox(1, panelColour, 478, 18, 630, 168);
-  drawText(1, planeTitleColour, panelColour, planeNames[currentPlane], 500, 20);
+  drawText(1, whiteColour, panelColour, planeNames[currentPlane], 500, 20);
   fillBox(1, panelColour, 549, 375, 639, 400);
   panelText(nameFor(ownerNames, currentOwner), 555, 385);
   switch (currentPlane) {

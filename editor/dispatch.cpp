@@ -19,11 +19,9 @@ static void selectPlane(int plane) {
   standardRedraw();
 }
 
-// Pixels 7k + 1 to 7k + 7 select cell k: a click on a grid line selects the
-// cell left of it or above it.
 static void moveCursor(int pixelX, int pixelY) {
-  int x = (pixelX - 1) / 7;
-  int y = (pixelY - 1) / 7;
+  int x = cellAtPixel(pixelX);
+  int y = cellAtPixel(pixelY);
   eraseCursorBox(cursorX, cursorY);
   drawCursorBox(x, y);
   cursorX = static_cast<int16_t>(x);

@@ -1,54 +1,31 @@
 #include "map_view.h"
 
 #include "colours.h"
-#include "graphics.h"
 #include "state.h"
 
-constexpr int cellPitch = 7;
-constexpr int mapPixels = 448;
-
 int cellColour(int plane, uint16_t value) {
-  if (plane != MapPlane) return value != 0 ? planeColours[plane] : -1;
-  // The whole word marks the empty cell; the template number alone picks the colour.
-  if (value == emptyMapCell) return -1;
-  int templateNumber = value & 0xFF;
-  return templateNumber >= 13 && templateNumber <= 48 ? mapCliffColour : mapTemplateColour;
+  if (plane == MapPlane) return mapCellColour(value);
+  return value != 0 ? planeColours[plane] : -1;
 }
 
-// The colour that ends up on top: the current plane's if it shows something,
-// else the highest-numbered other plane's that does.
-static int topColour(int x, int y) {
-  int colour = cellColour(currentPlane, planes[currentPlane][x][y]);
+static int topColour(const Planes& scenario, int topPlane, int x, int y) {
+  int colour = cellColour(topPlane, scenario[topPlane][x][y]);
   if (colour >= 0) return colour;
-  for (int plane = 5; plane >= 0; --plane) {
-    if (plane == currentPlane) continue;
-    colour = cellColour(plane, planes[plane][x][y]);
+  for (int plane = scenarioPlaneCount - 1; plane >= 0; --plane) {
+    if (plane == topPlane) continue;
+    colour = cellColour(plane, scenario[plane][x][y]);
     if (colour >= 0) return colour;
   }
   return -1;
 }
 
+void stackedColours(const Planes& scenario, int topPlane, ViewColours& colours) {
+  for (int x = 0; x < planeSide; ++x)
+    for (int y = 0; y < planeSide; ++y) colours[x][y] = static_cast<int16_t>(topColour(scenario, topPlane, x, y));
+}
+
 void drawMap() {
-  hideCursor();
-  fillBox(1, mapBackgroundColour, 0, 0, mapPixels - 1, mapPixels - 1);
-  for (int y = 0; y < planeSide; ++y) {
-    for (int x = 0; x < planeSide; ++x) {
-      int colour = topColour(x, y);
-      if (colour < 0) continue;
-      fillBox(1, colour, cellPitch * x, cellPitch * y, cellPitch * x + 6, cellPitch * y + 6);
-    }
-  }
-  for (int i = 0; i < planeSide; ++i) drawLine(1, gridColour, 0, cellPitch * i, mapPixels, cellPitch * i);
-  for (int i = 0; i < planeSide; ++i) drawLine(1, gridColour, cellPitch * i, 0, cellPitch * i, mapPixels);
-  showCursor();
+  ViewColours colours;
+  stackedColours(planes, currentPlane, colours);
+  drawMapView(colours);
 }
-
-static void outlineCell(int colour, int x, int y) {
-  hideCursor();
-  drawBox(1, colour, cellPitch * x, cellPitch * y, cellPitch * x + cellPitch, cellPitch * y + cellPitch);
-  showCursor();
-}
-
-void drawCursorBox(int x, int y) { outlineCell(cursorColour, x, y); }
-
-void eraseCursorBox(int x, int y) { outlineCell(gridColour, x, y); }

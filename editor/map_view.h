@@ -1,14 +1,17 @@
-// The map view: all six planes as a 64 x 64 grid of 7-pixel cells at the top
-// left, the current plane on top, and the yellow box round the current cell.
+// The editor's map view: all six planes in the map screen's grid
+// (map_screen.h), the current plane on top.
 #pragma once
 
 #include <cstdint>
 
+#include "map_screen.h"
+#include "scenario.h"
+
 // The colour a cell of a plane is drawn in, or -1 when that plane shows
 // nothing there.
 int cellColour(int plane, uint16_t value);
-// Repaints the whole view from the planes; not the cursor box.
+// What each cell shows with `topPlane` on top: that plane's colour if it
+// shows something there, else the highest-numbered other plane's that does.
+void stackedColours(const Planes& scenario, int topPlane, ViewColours& colours);
+// Repaints the whole view from the planes and currentPlane; not the cursor box.
 void drawMap();
-void drawCursorBox(int x, int y);
-// Puts the grid lines back where the cursor box was.
-void eraseCursorBox(int x, int y);

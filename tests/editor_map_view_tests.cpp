@@ -5,6 +5,7 @@
 #include "graphics.h"
 #include "headless.h"
 #include "map_view.h"
+#include "scenario.h"
 #include "state.h"
 
 namespace editortest {
@@ -101,6 +102,56 @@ TEST(CellColour, TableByPlaneAndValue) {
       {5, 15, 25},     {5, 0, -1},
   };
   for (const Case& c : cases) EXPECT_EQ(cellColour(c.plane, c.value), c.colour) << c.plane << " " << c.value;
+}
+
+// The start screen as a person sees it: the red, green and blue that each
+// thing the editor draws shows in, through the palette it loaded.
+using EditorColoursTest = EditorTest;
+
+std::string rgbAt(int x, int y) {
+  const uint8_t* rgb = headless::palette() + 3 * pixelAt(x, y);
+  return std::to_string(rgb[0]) + "," + std::to_string(rgb[1]) + "," + std::to_string(rgb[2]);
+}
+
+// The first pixel of the area that is not `background`: the ink of a text.
+std::string inkIn(int x1, int y1, int x2, int y2, int background) {
+  for (int y = y1; y <= y2; ++y)
+    for (int x = x1; x <= x2; ++x)
+      if (pixelAt(x, y) != background) return rgbAt(x, y);
+  return "none";
+}
+
+TEST_F(EditorColoursTest, EachThingShowsInItsColour) {
+  Planes scenario;
+  clearPlanes(scenario);
+  scenario[0][1][1] = 0x000C;
+  scenario[0][2][1] = 0x000D;
+  scenario[1][3][1] = 1;
+  scenario[2][4][1] = 1;
+  scenario[3][5][1] = 0x0101;
+  scenario[4][6][1] = 0x0101;
+  scenario[5][7][1] = 1;
+  ASSERT_TRUE(writeFileBytes("scen.dat", buildScenario(scenario)));
+  runUntilScriptEnds({"scen.dat"});
+
+  struct Case {
+    const char* what;
+    std::string shown, rgb;
+  } const cases[] = {
+      {"background", rgbAt(7 * 10 + 3, 7 * 10 + 3), "32,54,15"},
+      {"grid", rgbAt(7 * 10, 7 * 10 + 3), "0,0,0"},
+      {"cursor box", rgbAt(3, 0), "61,63,22"},
+      {"MAP template", rgbAt(7 + 3, 7 + 3), "56,56,56"},
+      {"MAP templates 13..48", rgbAt(14 + 3, 7 + 3), "32,32,32"},
+      {"OVERLAY", rgbAt(21 + 3, 7 + 3), "24,21,17"},
+      {"TERRAIN", rgbAt(28 + 3, 7 + 3), "34,24,5"},
+      {"STRUCTURES", rgbAt(35 + 3, 7 + 3), "46,13,1"},
+      {"UNITS", rgbAt(42 + 3, 7 + 3), "53,46,36"},
+      {"SMUDGE", rgbAt(49 + 3, 7 + 3), "14,37,12"},
+      {"plane title", inkIn(500, 20, 531, 33, 0), "63,63,63"},
+      {"panel text", inkIn(480, 50, 560, 63, 0), "24,32,63"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.shown, c.rgb) << c.what;
 }
 
 }  // namespace

@@ -125,25 +125,14 @@ TEST(TemplateStamps, SizesInBoxOrder) {
   EXPECT_EQ(shown, sizes);
 }
 
-TEST(EditorColours, ElevenEntriesInTheirOrder) {
-  const PaletteColour expected[] = {{221, 24, 32, 63}, {5, 32, 54, 15},  {72, 61, 63, 22}, {30, 56, 56, 56},
-                                    {32, 32, 32, 32},  {15, 63, 63, 63}, {35, 24, 21, 17}, {10, 34, 24, 5},
-                                    {16, 46, 13, 1},   {20, 53, 46, 36}, {25, 14, 37, 12}};
-  for (int i = 0; i < editorColourCount; ++i) {
-    EXPECT_EQ(editorColours[i].entry, expected[i].entry) << i;
-    EXPECT_EQ(editorColours[i].red, expected[i].red) << i;
-    EXPECT_EQ(editorColours[i].green, expected[i].green) << i;
-    EXPECT_EQ(editorColours[i].blue, expected[i].blue) << i;
-  }
-}
-
 TEST(EditorColours, EditorPaletteKeepsEveryOtherEntry) {
   uint8_t saved[768];
   uint8_t editor[768];
   for (int i = 0; i < 768; ++i) saved[i] = static_cast<uint8_t>(i * 7 % 64);
   buildEditorPalette(saved, editor);
   std::set<int> set;
-  for (const PaletteColour& c : editorColours) set.insert(c.entry);
+  for (const PaletteColour& c : screenColours) set.insert(c.entry);
+  for (const PaletteColour& c : planePaletteColours) set.insert(c.entry);
   for (int entry = 0; entry < 256; ++entry) {
     if (set.count(entry)) continue;
     EXPECT_EQ(std::memcmp(saved + 3 * entry, editor + 3 * entry, 3), 0) << entry;

@@ -18,14 +18,10 @@ void handleEvent(InputEvent event) {
   if (closeButton->hit(event)) viewerRunning = 0;
 
   if (mapTile->hitLeft(event)) {
-    // The tile only takes 1..447, so both land in 0..63; a click on the
-    // grid line 7k picks the cell to its left (above).
-    int x = (event.x - 1) / cellPixels;
-    int y = (event.y - 1) / cellPixels;
-    hideCursor();
-    drawBox(1, gridColour, cellPixels * cursorX, cellPixels * cursorY, cellPixels * cursorX + 7,
-            cellPixels * cursorY + 7);
-    showCursor();
+    // The tile only takes 1..447, so both land in 0..63.
+    int x = cellAtPixel(event.x);
+    int y = cellAtPixel(event.y);
+    eraseCursorBox(cursorX, cursorY);
     drawCursorBox(x, y);
     cursorX = static_cast<int16_t>(x);
     cursorY = static_cast<int16_t>(y);

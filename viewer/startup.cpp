@@ -1,7 +1,6 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -12,6 +11,7 @@
 #include "graphics.h"
 #include "handle_event.h"
 #include "paging.h"
+#include "screen_colours.h"
 #include "state.h"
 #include "tilescope.h"
 
@@ -20,16 +20,6 @@ namespace {
 constexpr int exitClosed = 0;
 constexpr int exitFailure = 1;
 constexpr int exitUsage = 2;
-
-struct PaletteEntry {
-  int index, red, green, blue;
-};
-// Loaded over the palette the graphics mode set, in this order; the same
-// values as the first six of the editor's.
-constexpr PaletteEntry viewerColours[] = {
-    {panelTextColour, 24, 32, 63}, {backgroundColour, 32, 54, 15}, {cursorColour, 61, 63, 22},
-    {lightGreyColour, 56, 56, 56}, {darkGreyColour, 32, 32, 32},   {whiteColour, 63, 63, 63},
-};
 
 uint8_t savedPalette[paletteBytes];
 uint8_t viewerPalette[paletteBytes];
@@ -164,13 +154,7 @@ void enterGraphics() {
   setGraphicsMode();
   showWindowTitle();
   readPalette(savedPalette, 0, 255);
-  copyPalette(savedPalette, viewerPalette, 0, 255);
-  for (const PaletteEntry& entry : viewerColours) {
-    uint8_t* rgb = viewerPalette + 3 * static_cast<std::ptrdiff_t>(entry.index);
-    rgb[0] = static_cast<uint8_t>(entry.red);
-    rgb[1] = static_cast<uint8_t>(entry.green);
-    rgb[2] = static_cast<uint8_t>(entry.blue);
-  }
+  buildPalette(savedPalette, {}, viewerPalette);  // the screen's colours only
   writePalette(viewerPalette, 0, 255);
 
   setWidgetStyle(ViewerStyle);
