@@ -6,14 +6,12 @@
 #include "colours.h"
 #include "console.h"
 #include "dispatch.h"
+#include "display_check.h"
 #include "graphics.h"
 #include "layout.h"
 #include "map_view.h"
 #include "state.h"
 #include "window_title.h"
-
-constexpr int usageFailure = 2;
-constexpr int startFailure = 1;
 
 // Opens an existing file for update, else creates it; never both on one
 // name: the exclusive create fails on a file that exists but cannot be
@@ -44,7 +42,7 @@ static int loadOrCreate(const char* name) {
   scenarioFile = openOrCreate(name, isNewFile);
   if (!scenarioFile) {
     say("Can't open or create speficied file %s.\n", name);
-    return startFailure;
+    return exitFailure;
   }
   scenarioIndex.assign(planeCount, IndexEntry{});
   if (isNewFile) {
@@ -55,32 +53,20 @@ static int loadOrCreate(const char* name) {
     say("Couldn't write the new file %s.\n", name);
     useScenarioFile(nullptr);
     if (std::remove(name) != 0) say("It is left on disk, incomplete.\n");
-    return startFailure;
+    return exitFailure;
   }
   ScenarioCheck check = readScenarioIndex(scenarioFile, scenarioHeader, scenarioIndex, planeCount, planeCount);
   if (check == ScenarioOk && !loadPlanes(scenarioFile, scenarioIndex.data(), planes)) check = ScenarioReadError;
   if (check == ScenarioOk) return keepRunning;
   say(refusal(check), name);
   useScenarioFile(nullptr);
-  return startFailure;
-}
-
-static int displayFailure(const char* line1, const char* line2) {
-  say("%s%s", line1, line2);
-  useScenarioFile(nullptr);
-  return startFailure;
+  return exitFailure;
 }
 
 static int checkDisplay() {
-  if (!detectCard())
-    return displayFailure("Couldn't recognise your graphics card to initialise it.\n", "Make sure its VESA compatible. Exiting.\n");
-  if (videoMemoryKB() < 512)
-    return displayFailure("Your graphics card needs at least 512K of video memory\n",
-                "to run in the required graphics mode. Exiting\n");
-  if (!detectMouse())
-    return displayFailure("Couldn't detect your mouse driver. Make sure you have\n",
-                "a microsoft compatible mouse driver installed. Exiting.\n");
-  return keepRunning;
+  if (displayReady()) return keepRunning;
+  useScenarioFile(nullptr);
+  return exitFailure;
 }
 
 static void paintMainScreen() {
@@ -94,7 +80,7 @@ int startEditor(int argc, char** argv) {
   createWidgets();
   if (argc < 2) {
     say("Usage: fieldplan scen.dat\n");
-    return usageFailure;
+    return exitUsage;
   }
   scenarioName = argv[1];
   int result = loadOrCreate(argv[1]);
@@ -138,7 +124,7 @@ int fieldplanMain(int argc, char** argv) {
   if (result == keepRunning) {
     runMainLoop();
     shutDownEditor();
-    result = 0;
+    result = exitSuccess;
   }
   return finishConsole(result);
 }

@@ -26,11 +26,11 @@ int finishConsole(int exitCode) {
   if (!messageLost) return exitCode;
   messageLost = false;  // the tests run several programs in one process
   std::clearerr(stdout);
-  if (exitCode != 0) return exitCode;
+  if (exitCode != exitSuccess) return exitCode;
   // Standard error is the last place left to tell; if that fails too, the
   // exit code still does.
   (void)std::fputs("Could not write the messages on standard output.\n", stderr);
-  return 1;
+  return exitFailure;
 }
 
 std::string formatted(const char* format, ...) {  // NOLINT(cert-dcl50-cpp)

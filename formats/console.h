@@ -5,11 +5,17 @@
 
 #include <string>
 
+// How every program of the suite ends.
+constexpr int exitSuccess = 0;  // done; for a window program, ended by the user
+constexpr int exitFailure = 1;  // a refused file, a failed start-up, a failed write
+constexpr int exitUsage = 2;    // a wrong command line
+
 void say(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Flushes standard output (before reading an answer, say).
 void flushConsole();
 // Flushes standard output and returns `exitCode`; when a message was lost
-// and the code was a success, says so on standard error and returns 1.
+// and the code was a success, says so on standard error and returns
+// exitFailure.
 int finishConsole(int exitCode);
 // printf's formatting into a string of whatever length it needs.
 std::string formatted(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -1,4 +1,4 @@
-// What the three map tools share: exit codes, streams that close
+// What the three map tools share: streams that close
 // themselves on a refusal, the checked write of a plane, and the refusals
 // of a map file of the wrong size and of an unusable Scenario file.
 #pragma once
@@ -6,12 +6,9 @@
 #include <cstdio>
 #include <memory>
 
+#include "console.h"
 #include "plane.h"
 #include "scenario.h"
-
-constexpr int exitSuccess = 0;
-constexpr int exitFailure = 1;
-constexpr int exitUsage = 2;
 
 struct FileCloser {
   // Streams left to it were only read, or a refusal left them unwritten;

@@ -7,6 +7,7 @@
 
 #include "console.h"
 #include "display.h"
+#include "display_check.h"
 #include "fileio.h"
 #include "graphics.h"
 #include "handle_event.h"
@@ -16,10 +17,6 @@
 #include "tilescope.h"
 
 namespace {
-
-constexpr int exitClosed = 0;
-constexpr int exitFailure = 1;
-constexpr int exitUsage = 2;
 
 uint8_t savedPalette[paletteBytes];
 uint8_t viewerPalette[paletteBytes];
@@ -34,12 +31,6 @@ int failStartUp() {
     say("The new map file %s could not be removed.\n", createdMapFile.c_str());
   createdMapFile.clear();
   return exitFailure;
-}
-
-int failStartUp(const char* line1, const char* line2) {
-  say("%s", line1);
-  say("%s", line2);
-  return failStartUp();
 }
 
 // An existing map file is opened without truncation; a new one is created
@@ -137,19 +128,6 @@ int openArchiveAndMapFile(int argc, char** argv) {
   return checkMapFileLength(mapName);
 }
 
-int checkDisplay() {
-  if (!detectCard())
-    return failStartUp("Couldn't recognise your graphics card to initialise it.\n",
-                       "Make sure its VESA compatible. Exiting.\n");
-  if (videoMemoryKB() < 512)
-    return failStartUp("Your graphics card needs at least 512K of video memory\n",
-                       "to run in the required graphics mode. Exiting\n");
-  if (!detectMouse())
-    return failStartUp("Couldn't detect your mouse driver. Make sure you have\n",
-                       "a microsoft compatible mouse driver installed. Exiting.\n");
-  return 0;
-}
-
 void enterGraphics() {
   setGraphicsMode();
   showWindowTitle();
@@ -199,11 +177,11 @@ void shutDown() {
 static int runTilescope(int argc, char** argv) {
   resetViewerState();
   if (int code = openArchiveAndMapFile(argc, argv)) return code;
-  if (int code = checkDisplay()) return code;
+  if (!displayReady()) return failStartUp();
   enterGraphics();
   runMainLoop();
   shutDown();
-  return exitClosed;
+  return exitSuccess;
 }
 
 int tilescopeMain(int argc, char** argv) { return finishConsole(runTilescope(argc, argv)); }
