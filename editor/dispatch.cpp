@@ -1,6 +1,7 @@
 #include "dispatch.h"
 
 #include "cell_panel.h"
+#include "confirm_press.h"
 #include "layout.h"
 #include "map_view.h"
 #include "owner_chooser.h"
@@ -29,10 +30,30 @@ static void moveCursor(int pixelX, int pixelY) {
   showCellInfo(x, y);
 }
 
+// Shown on the panel's warning line by a CLOSE that would lose changes.
+static const char* const notSavedText = "UNSAVED! CLOSE=QUIT";
+static_assert(sizeof "UNSAVED! CLOSE=QUIT" - 1 <= warningLength);
+
+// CLOSE on the main screen: with changes that SAVE has not written, only a
+// second press ends the editor.
+static void closeEditor(const InputEvent& event) {
+  if (!unsavedChanges || confirmPress(closeButton, event, notSavedText)) editorRunning = 0;
+}
+
+// The window's close button pressed while a chooser was open: the chooser
+// has closed, and the press counts as CLOSE on the main screen.
+static bool windowClosedInDialog = false;
+
 // After a chooser: repaint over it, and let the click that closed it act
 // only once. Input repeats while a button is held, so the main screen waits
 // for every button to be up before it looks at the mouse again.
 static void afterDialog() {
+  if (windowClosedInDialog) {
+    windowClosedInDialog = false;
+    InputEvent close;
+    close.kind = CloseInput;
+    closeEditor(close);
+  }
   standardRedraw();
   dialogRunning = 1;
   if (editorRunning) waitForRelease();
@@ -44,7 +65,7 @@ static void killCell() {
 }
 
 static void dispatchMainScreen(InputEvent event) {
-  if (closeButton->hit(event)) editorRunning = 0;
+  if (event.kind == CloseInput || closeButton->hit(event)) closeEditor(event);
   if (ownerButton->hit(event)) {
     chooseOwner();
     afterDialog();
@@ -82,8 +103,16 @@ static const int templateTestOrder[40] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,
                                           14, 15, 16, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29,
                                           30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 17, 18};
 
+// The window's close button closes an open chooser, and then acts on the
+// main screen as CLOSE does there (afterDialog).
+static bool windowCloses(const InputEvent& event) {
+  if (event.kind != CloseInput) return false;
+  windowClosedInDialog = true;
+  return true;
+}
+
 static void dispatchTypeChooser(InputEvent event) {
-  if (closeButton->hit(event)) dialogRunning = 0;
+  if (windowCloses(event) || closeButton->hit(event)) dialogRunning = 0;
   std::span<SmallButton* const> boxes = paletteBoxes(currentPlane);
   for (int i = 0; i < static_cast<int>(boxes.size()); ++i) {
     int box = currentPlane == MapPlane ? templateTestOrder[i] : i;
@@ -95,7 +124,7 @@ static void dispatchTypeChooser(InputEvent event) {
 }
 
 static void dispatchOwnerChooser(InputEvent event) {
-  if (closeButton->hit(event)) dialogRunning = 0;
+  if (windowCloses(event) || closeButton->hit(event)) dialogRunning = 0;
   for (int i = 0; i < 4; ++i) {
     if (ownerBoxes[i]->hit(event)) {
       currentOwner = static_cast<int16_t>(i + 1);
@@ -105,14 +134,19 @@ static void dispatchOwnerChooser(InputEvent event) {
 }
 
 void dispatch(InputEvent event, DispatchMode mode) {
-  // The window is being closed: end the editor as CLOSE does, from a chooser too.
+  // Asked to end (a signal): the editor ends at once, from a chooser too,
+  // and saves nothing.
   if (event.kind == NoInput) {
     editorRunning = 0;
     dialogRunning = 0;
     return;
   }
   switch (mode) {
-    case MainScreen: dispatchMainScreen(event); break;
+    case MainScreen:
+      startConfirmTurn();
+      dispatchMainScreen(event);
+      endConfirmTurn();
+      break;
     case TypeChooser: dispatchTypeChooser(event); break;
     case OwnerChooser: dispatchOwnerChooser(event); break;
   }

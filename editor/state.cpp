@@ -25,6 +25,8 @@ uint8_t editorPalette[paletteBytes] = {};
 
 bool unsavedChanges = false;
 const char* panelWarning = nullptr;
+const Button* armedCommand = nullptr;
+const char* coveredWarning = nullptr;
 
 void resetEditorState() {
   editorRunning = 1;
@@ -44,6 +46,8 @@ void resetEditorState() {
   std::memset(editorPalette, 0, sizeof editorPalette);
   unsavedChanges = false;
   panelWarning = nullptr;
+  armedCommand = nullptr;
+  coveredWarning = nullptr;
   // An owner chooser left open by an earlier run that was cut short.
   delete ownerFrame;
   ownerFrame = nullptr;

@@ -11,6 +11,7 @@
 #include "graphics.h"
 #include "input.h"
 #include "scenario.h"
+#include "widgets.h"
 
 extern int16_t editorRunning;  // the main loop runs while non-zero; CLOSE clears it
 extern int16_t dialogRunning;  // an open chooser's loop runs while non-zero
@@ -44,6 +45,10 @@ extern bool unsavedChanges;
 // A line that the panel shows until the next SAVE or RELOAD that succeeds
 // ("SAVE FAILED"), or nullptr.
 extern const char* panelWarning;
+// The command whose second press is awaited (confirm_press.h), or nullptr,
+// and the warning its own covered on the panel.
+extern const Button* armedCommand;
+extern const char* coveredWarning;
 
 // Back to the values a start-up begins with; closes a file left open.
 void resetEditorState();

@@ -3,6 +3,7 @@
 add_executable(editor_tests
   editor_support.cpp
   editor_chooser_tests.cpp
+  editor_close_guard_tests.cpp
   editor_dispatch_tests.cpp
   editor_map_view_tests.cpp
   editor_panel_tests.cpp

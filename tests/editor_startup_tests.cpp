@@ -170,6 +170,7 @@ TEST_F(StartupTest, CloseEndsWithZeroTheTitleAndThePaletteRestoredWithoutSaving)
   clickButton("OVER.");
   headless::key(0x1474);  // an edit that CLOSE must not save
   clickButton("CLOSE");
+  clickButton("CLOSE");   // unsaved: the second press ends the editor
   EditorRun run = runEditor({"scen.dat"});
   EXPECT_EQ(run.code, 0);
   ASSERT_EQ(run.output.rfind(titleStart, 0), 0u) << run.output;

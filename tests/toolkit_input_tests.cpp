@@ -175,8 +175,8 @@ TEST_F(Input, KeysTypedDuringWaitForReleaseStayQueued) {
   EXPECT_EQ(pollKey(), 0);
 }
 
-TEST_F(Input, ClosingTheWindowEndsEveryWait) {
-  headless::closeWindow();
+TEST_F(Input, ASignalEndsEveryWait) {
+  headless::endProgram();
   InputEvent event;
   event.key = 0x1265;
   waitEvent(event);
@@ -185,6 +185,52 @@ TEST_F(Input, ClosingTheWindowEndsEveryWait) {
   EXPECT_EQ(event.kind, NoInput);
   EXPECT_TRUE(quitRequested());
   waitForRelease();  // returns at once too
+}
+
+TEST_F(Input, EachPressOfTheWindowsCloseButtonIsOneEvent) {
+  headless::closeWindow();
+  headless::closeWindow();
+  headless::key(keyEscape);
+  const auto events = drain();
+  ASSERT_EQ(events.size(), 3u);
+  EXPECT_EQ(events[0].kind, CloseInput);
+  EXPECT_TRUE(isNewPress(events[0]));
+  EXPECT_EQ(events[1].kind, CloseInput);
+  EXPECT_EQ(events[2].kind, KeyInput);
+  EXPECT_FALSE(quitRequested());
+}
+
+TEST_F(Input, ANewPressIsToldFromAHeldButtonAndAKeysAutoRepeat) {
+  headless::press(100, 120);
+  headless::hold(2);
+  headless::release();
+  headless::click(5, 5);
+  headless::key(keyEscape);
+  headless::key(keyEscape, kit::KeyRepeated);
+  headless::key(keyUp, kit::KeyShifted);
+  const auto events = drain();
+  ASSERT_EQ(events.size(), 7u);
+  const bool newPress[] = {true, false, false, true, true, false, true};
+  for (size_t i = 0; i < events.size(); ++i) EXPECT_EQ(isNewPress(events[i]), newPress[i]) << "event " << i;
+  EXPECT_EQ(events[6].flags & ShiftedInput, ShiftedInput);
+  EXPECT_EQ(events[4].flags & ShiftedInput, 0);
+}
+
+TEST_F(Input, WheelNotchesComeOneByOneAfterTheKeys) {
+  headless::move(30, 40);
+  headless::wheel(2);
+  headless::key(keyEscape);
+  headless::wheel(-1);
+  const auto events = drain();
+  ASSERT_EQ(events.size(), 4u);
+  EXPECT_EQ(events[0].kind, WheelInput);
+  EXPECT_EQ(events[0].wheel, 1);
+  EXPECT_EQ(events[0].x, 30);
+  EXPECT_EQ(events[0].y, 40);
+  EXPECT_EQ(events[1].kind, WheelInput);
+  EXPECT_EQ(events[1].wheel, 1);
+  EXPECT_EQ(events[2].kind, KeyInput);
+  EXPECT_EQ(events[3].wheel, -1);
 }
 
 TEST_F(Input, WaitingWithTheScriptUsedUpFailsAtOnce) {

@@ -61,7 +61,7 @@ int main() {
   InputEvent event;
   for (;;) {
     waitEvent(event);
-    if (event.kind == NoInput) {
+    if (event.kind == NoInput || event.kind == CloseInput) {
       report("quit");
       break;
     }

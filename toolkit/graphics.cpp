@@ -52,13 +52,18 @@ int pendingCount = 0;
 unsigned pressesReported = 0;
 bool statusRepeatsPress = false;
 
-// Keyboard: the BIOS buffer holds 15 keys; further keys are lost.
+// Keyboard: the BIOS buffer holds 15 keys; further keys are lost. Each key
+// keeps the flags it was typed with (kit::KeyRepeated, kit::KeyShifted).
 constexpr int keyBufferSize = 15;
 uint16_t keyBuffer[keyBufferSize];
+unsigned keyFlagBuffer[keyBufferSize];
 int keyHead = 0;
 int keyCount = 0;
+unsigned lastKeyFlags = 0;
 
-bool quitFlag = false;
+bool quitFlag = false;   // asked to end (a signal): stays set
+int closesWaiting = 0;   // presses of the window's close button not yet taken
+int wheelWaiting = 0;    // wheel notches not yet taken, positive towards the user
 
 // The arrow cursor, hot spot at its tip: 'X' outline, '.' fill.
 constexpr int cursorWidth = 11;
@@ -292,12 +297,14 @@ int biosKeyWaiting() {
 }
 
 uint16_t biosReadKey() {
-  // Service 0 waits for a key; a window being closed ends the wait with 0.
+  // Service 0 waits for a key; the program being asked to end, or the
+  // window's close button, ends the wait with 0.
   while (!biosKeyWaiting()) {
-    if (quitFlag) return 0;
+    if (quitFlag || closesWaiting > 0) return 0;
     platform::waitForInput();
   }
   const uint16_t code = keyBuffer[keyHead];
+  lastKeyFlags = keyFlagBuffer[keyHead];
   keyHead = (keyHead + 1) % keyBufferSize;
   --keyCount;
   return code;
@@ -306,6 +313,23 @@ uint16_t biosReadKey() {
 bool quitRequested() {
   if (!quitFlag) platform::pollEvents(false);
   return quitFlag;
+}
+
+bool closeWaiting() {
+  if (closesWaiting == 0) platform::pollEvents(false);
+  return closesWaiting > 0;
+}
+
+void takeClose() {
+  if (closesWaiting > 0) --closesWaiting;
+}
+
+int takeWheelNotch() {
+  if (wheelWaiting == 0) platform::pollEvents(false);
+  if (wheelWaiting == 0) return 0;
+  const int notch = wheelWaiting > 0 ? 1 : -1;
+  wheelWaiting -= notch;
+  return notch;
 }
 
 // ---- Read-back ----
@@ -344,13 +368,18 @@ void buttonReleased(int button) {
   if (pendingCount > 0) pending[pendingCount - 1].open = false;
 }
 
-void keyTyped(uint16_t code) {
+void keyTyped(uint16_t code, unsigned flags) {
   if (keyCount == keyBufferSize) return;
   keyBuffer[(keyHead + keyCount) % keyBufferSize] = code;
+  keyFlagBuffer[(keyHead + keyCount) % keyBufferSize] = flags;
   ++keyCount;
 }
 
-void closeRequested() { quitFlag = true; }
+unsigned readKeyFlags() { return lastKeyFlags; }
+
+void closeRequested() { ++closesWaiting; }
+void endRequested() { quitFlag = true; }
+void wheelTurned(int notches) { wheelWaiting += notches; }
 
 int heldButtons() { return buttonsHeld; }
 int pointerX() { return pointerPosX; }
@@ -407,7 +436,10 @@ void resetState() {
   pressesReported = 0;
   statusRepeatsPress = false;
   keyHead = keyCount = 0;
+  lastKeyFlags = 0;
   quitFlag = false;
+  closesWaiting = 0;
+  wheelWaiting = 0;
   resetConsoleLine();
 }
 

@@ -55,8 +55,14 @@ void delayMs(int milliseconds);
 int biosKeyWaiting();    // service 1: 0 when no key waits
 uint16_t biosReadKey();  // service 0: scan code high byte, character low byte
 
-// The window's close button: once pressed, stays requested.
+// The program is asked to end (a signal): once asked, stays asked.
 bool quitRequested();
+// A press of the window's close button waits to be taken; each press is one
+// CLOSE, taken once.
+bool closeWaiting();
+void takeClose();
+// One notch of the mouse wheel: 1 towards the user, -1 away, 0 none waiting.
+int takeWheelNotch();
 
 // Read-back of what has been drawn, for tests, screenshots and benchmarks.
 uint8_t pixelAt(int x, int y);

@@ -40,10 +40,12 @@ void press(int x, int y, int buttons = 1);
 void hold(int polls);                       // polls of the held button before the next step
 void release();                             // every button up
 void move(int x, int y);
-void key(uint16_t code);
+void key(uint16_t code, unsigned flags = 0);  // flags: kit::KeyRepeated, kit::KeyShifted
 void type(const std::string& text);  // one key step per character; '\n' is Enter;
                                      // std::invalid_argument for bytes no key types
-void closeWindow();
+void closeWindow();  // one press of the window's close button
+void endProgram();   // a signal asks the program to end
+void wheel(int notches);  // positive towards the user
 int stepsLeft();
 
 // What the program did.

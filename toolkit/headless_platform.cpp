@@ -12,12 +12,14 @@
 
 namespace {
 
-enum class StepKind { Click, Press, Hold, Release, Move, Key, Close };
+enum class StepKind { Click, Press, Hold, Release, Move, Key, Close, End, Wheel };
 
 struct Step {
   StepKind kind;
   int x = 0, y = 0, buttons = 0, polls = 0;
   uint16_t code = 0;
+  unsigned keyFlags = 0;
+  int notches = 0;
 };
 
 struct Machine {
@@ -58,10 +60,16 @@ void take(const Step& step) {
       kit::pointerMoved(step.x, step.y);
       break;
     case StepKind::Key:
-      kit::keyTyped(step.code);
+      kit::keyTyped(step.code, step.keyFlags);
       break;
     case StepKind::Close:
       kit::closeRequested();
+      break;
+    case StepKind::End:
+      kit::endRequested();
+      break;
+    case StepKind::Wheel:
+      kit::wheelTurned(step.notches);
       break;
   }
 }
@@ -127,7 +135,7 @@ void press(int x, int y, int buttons) { add({StepKind::Press, x, y, buttons}); }
 void hold(int polls) { add({StepKind::Hold, 0, 0, 0, polls}); }
 void release() { add({StepKind::Release}); }
 void move(int x, int y) { add({StepKind::Move, x, y}); }
-void key(uint16_t code) { add({StepKind::Key, 0, 0, 0, 0, code}); }
+void key(uint16_t code, unsigned flags) { add({StepKind::Key, 0, 0, 0, 0, code, flags}); }
 
 void type(const std::string& text) {
   for (const char c : text) {
@@ -138,6 +146,8 @@ void type(const std::string& text) {
 }
 
 void closeWindow() { add({StepKind::Close}); }
+void endProgram() { add({StepKind::End}); }
+void wheel(int notches) { add({StepKind::Wheel, 0, 0, 0, 0, 0, 0, notches}); }
 int stepsLeft() { return static_cast<int>(machine().script.size()); }
 
 bool windowOpen() { return machine().windowOpen; }

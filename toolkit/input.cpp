@@ -17,7 +17,12 @@ void initMouse() {
   defaultCursor();
 }
 
+namespace {
+bool mousePressWasNew = false;  // the last poll reported a press, not a held button
+}
+
 int pollMouse() {
+  mousePressWasNew = kit::pressPending();
   mouseStatus(mouseX, mouseY, mouseButtons);
   return mouseButtons != 0 ? 1 : 0;
 }
@@ -29,28 +34,48 @@ void waitEvent(InputEvent& event) {
   // polls, this one sleeps in the window system until something arrives. A
   // key is written into the record only when it is the event, so a mouse
   // event always leaves `key` as the caller had it.
+  // The window's close button and the wheel come after them; the close
+  // button first, so that a button held down cannot keep it waiting.
+  const auto other = [&event](InputKind kind) {
+    event.kind = kind;
+    event.x = event.y = -1;
+    event.buttons = 0;
+    event.flags = 0;
+    event.wheel = 0;
+  };
   for (;;) {
-    if (quitRequested()) {
-      event.kind = NoInput;
-      event.x = event.y = -1;
-      event.buttons = 0;
-      return;
+    if (quitRequested()) return other(NoInput);
+    if (closeWaiting()) {
+      takeClose();
+      return other(CloseInput);
     }
     if (pollMouse()) break;
     if (const int key = pollKey(); key != 0) {
       event.key = static_cast<int16_t>(key);
       break;
     }
+    if (const int notch = takeWheelNotch(); notch != 0) {
+      other(WheelInput);
+      event.x = mouseX;
+      event.y = mouseY;
+      event.wheel = static_cast<int16_t>(notch);
+      return;
+    }
     platform::waitForInput();
   }
   event.buttons = mouseButtons;
+  event.wheel = 0;
   if (event.buttons != 0) {
     event.kind = MouseInput;
     event.x = mouseX;
     event.y = mouseY;
+    event.flags = mousePressWasNew ? 0 : RepeatedInput;
   } else {
+    const unsigned flags = kit::readKeyFlags();
     event.kind = KeyInput;
     event.x = event.y = -1;
+    event.flags = static_cast<int16_t>(((flags & kit::KeyRepeated) ? RepeatedInput : 0) |
+                                       ((flags & kit::KeyShifted) ? ShiftedInput : 0));
   }
 }
 
@@ -59,7 +84,7 @@ bool repeatsHeldPress() { return kit::repeatsPress(); }
 void waitForRelease() {
   for (;;) {
     platform::pollEvents(true);
-    if (kit::heldButtons() == 0 || quitRequested()) break;
+    if (kit::heldButtons() == 0 || quitRequested() || closeWaiting()) break;
     platform::waitForInput();
   }
   // The press being waited out, and any made meanwhile, are not reported later.

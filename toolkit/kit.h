@@ -11,8 +11,13 @@ namespace kit {
 void pointerMoved(int x, int y);
 void buttonPressed(int x, int y, int button);
 void buttonReleased(int button);
-void keyTyped(uint16_t code);  // dropped when the 15-key buffer is full
-void closeRequested();
+// How a key was typed: an auto-repeat of a key held down, Shift held.
+enum KeyFlag : unsigned { KeyRepeated = 1, KeyShifted = 2 };
+void keyTyped(uint16_t code, unsigned flags = 0);  // dropped when the 15-key buffer is full
+unsigned readKeyFlags();  // the flags of the key biosReadKey returned last
+void closeRequested();    // the window's close button: one CLOSE
+void endRequested();      // asked to end at once (a signal)
+void wheelTurned(int notches);  // positive towards the user
 
 int heldButtons();    // buttons down now
 int pointerX();

@@ -36,10 +36,11 @@ int digitValue(char c, bool hex) {
   return -1;
 }
 
-// The next key typed, 0 when the window is being closed.
+// The next key typed; 0 when the program is asked to end or the window's
+// close button was pressed (which stays waiting for the program's loop).
 uint16_t nextKey() {
   for (;;) {
-    if (quitRequested()) return 0;
+    if (quitRequested() || closeWaiting()) return 0;
     if (biosKeyWaiting()) return biosReadKey();
     platform::waitForInput();
   }

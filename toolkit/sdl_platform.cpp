@@ -45,6 +45,8 @@ bool initVideo() {
     return false;
 #endif
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  // The window's close button is one press of CLOSE, not a quit.
+  SDL_SetHint("SDL_QUIT_ON_LAST_WINDOW_CLOSE", "0");  // from SDL 2.0.22; see handle()
   // The software renderer keeps the window it was given (an OpenGL one may
   // re-create it); SDL_RENDER_DRIVER in the environment still overrides it.
   SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
@@ -124,10 +126,18 @@ unsigned modifiersOf(Uint16 mod) {
   return held;
 }
 
+// The event before this one was the window's close button. SDL follows it
+// with a quit event of its own when the hint below is not honoured; a quit
+// event that does not follow it is a signal (SIGINT, SIGTERM), which ends
+// the program at once.
+bool closeJustPressed = false;
+
 void handle(const SDL_Event& event) {
+  const bool afterClose = closeJustPressed;
+  closeJustPressed = false;
   switch (event.type) {
     case SDL_QUIT:
-      kit::closeRequested();
+      if (!afterClose) kit::endRequested();
       break;
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
@@ -138,6 +148,7 @@ void handle(const SDL_Event& event) {
           break;
         case SDL_WINDOWEVENT_CLOSE:
           kit::closeRequested();
+          closeJustPressed = true;
           break;
         case SDL_WINDOWEVENT_LEAVE:
           showDesktopCursor(true);
@@ -163,8 +174,16 @@ void handle(const SDL_Event& event) {
     case SDL_KEYDOWN:
       // Key repeats are the BIOS's typematic repeat and count as keys.
       if (const uint16_t code = biosKeyCode(event.key.keysym.scancode, modifiersOf(event.key.keysym.mod)))
-        kit::keyTyped(code);
+        kit::keyTyped(code, (event.key.repeat ? kit::KeyRepeated : 0u) |
+                                ((event.key.keysym.mod & KMOD_SHIFT) ? kit::KeyShifted : 0u));
       break;
+    case SDL_MOUSEWHEEL: {
+      // SDL counts a turn away from the user as positive, unless the system
+      // flips it ("natural" scrolling), which it reports.
+      const int away = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
+      if (away != 0) kit::wheelTurned(-away);
+      break;
+    }
     default:
       break;
   }

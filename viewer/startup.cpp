@@ -153,8 +153,9 @@ void runMainLoop() {
   InputEvent event;
   while (viewerRunning) {
     waitEvent(event);
-    // The window's close button ends the viewer as CLOSE does.
-    if (event.kind == NoInput)
+    // The window's close button ends the viewer as CLOSE does; so does a
+    // signal.
+    if (event.kind == NoInput || event.kind == CloseInput)
       viewerRunning = 0;
     else
       handleEvent(event);

@@ -1,0 +1,169 @@
+// CLOSE with unsaved changes: a warning first, and only a second, new press
+// ends the editor; the window's close button is one CLOSE; a signal ends it
+// at once.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "colours.h"
+#include "editor_support.h"
+#include "headless.h"
+#include "keys.h"
+#include "kit.h"
+#include "startup.h"
+#include "state.h"
+
+namespace editortest {
+namespace {
+
+using CloseGuardTest = EditorTest;
+
+constexpr uint16_t keyS = 0x1F73;
+constexpr uint16_t keyK = 0x256B;
+const char* const warning = "UNSAVED! CLOSE=QUIT";
+
+// Runs the editor on scen.dat until it ends (true) or waits for input the
+// script no longer holds (false: it is still on screen).
+bool editorEnds() {
+  std::vector<std::string> args = {"fieldplan", "scen.dat"};
+  std::vector<char*> argv = {args[0].data(), args[1].data()};
+  testing::internal::CaptureStdout();
+  bool ended = false;
+  if (startEditor(2, argv.data()) == keepRunning) {
+    try {
+      runMainLoop();
+      shutDownEditor();
+      ended = true;
+    } catch (const headless::ScriptExhausted&) {
+    }
+  }
+  std::fflush(stdout);
+  testing::internal::GetCapturedStdout();
+  return ended;
+}
+
+testing::AssertionResult warningShown() { return textShown(480, 150, warning, warningColour, 0); }
+
+// An edit: KILL on the MAP cell (2, 3), which the file has set.
+void edit() {
+  clickCell(2, 3);
+  headless::key(keyK);
+}
+
+Bytes fileWithACell() {
+  Planes p;
+  clearPlanes(p);
+  p[0][2][3] = 0x013E;
+  return buildScenario(p);
+}
+
+TEST_F(CloseGuardTest, CloseEndsAtOnceOnlyWithoutUnsavedChanges) {
+  struct Case {
+    const char* name;
+    std::function<void()> script;
+    bool ends;
+  } const cases[] = {
+      {"no edit, CLOSE", [] { clickButton("CLOSE"); }, true},
+      {"no edit, window closed", [] { headless::closeWindow(); }, true},
+      {"edit, CLOSE", [] { edit(); clickButton("CLOSE"); }, false},
+      {"edit, Esc", [] { edit(); headless::key(keyEscape); }, false},
+      {"edit, window closed", [] { edit(); headless::closeWindow(); }, false},
+      {"edit, CLOSE held down", [] {
+         edit();
+         Point close = buttonPoint("CLOSE");
+         headless::press(close.x, close.y);
+         headless::hold(6);
+         headless::release();
+       }, false},
+      {"edit, Esc held down (auto-repeat)", [] {
+         edit();
+         headless::key(keyEscape);
+         headless::key(keyEscape, kit::KeyRepeated);
+         headless::key(keyEscape, kit::KeyRepeated);
+       }, false},
+      {"edit, CLOSE, CLOSE", [] { edit(); clickButton("CLOSE"); clickButton("CLOSE"); }, true},
+      {"edit, Esc, Ctrl+C", [] { edit(); headless::key(keyEscape); headless::key(keyCtrlC); }, true},
+      {"edit, window closed twice", [] { edit(); headless::closeWindow(); headless::closeWindow(); }, true},
+      {"edit, CLOSE held, CLOSE", [] {
+         edit();
+         Point close = buttonPoint("CLOSE");
+         headless::press(close.x, close.y);
+         headless::hold(3);
+         headless::release();
+         clickButton("CLOSE");
+       }, true},
+      {"edit, CLOSE, a plane button, CLOSE", [] {
+         edit();
+         clickButton("CLOSE");
+         clickButton("TERR.");
+         clickButton("CLOSE");
+       }, false},
+      {"edit, window closed in a chooser, Esc", [] {
+         edit();
+         clickCell(9, 9, 2);
+         headless::closeWindow();
+         headless::key(keyEscape);
+       }, true},
+      {"edit, a signal", [] { edit(); headless::endProgram(); }, true},
+      {"edit, SAVE, CLOSE", [] { edit(); headless::key(keyS); clickButton("CLOSE"); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    headless::reset();
+    writeFileBytes("scen.dat", fileWithACell());
+    c.script();
+    EXPECT_EQ(editorEnds(), c.ends);
+    if (!c.ends) {
+      EXPECT_TRUE(warningShown());
+      EXPECT_EQ(headless::windowTitle(), "fieldplan - scen.dat *");
+    }
+    if (std::string(c.name).find("SAVE") == std::string::npos) {
+      EXPECT_EQ(readFileBytes("scen.dat"), fileWithACell()) << "nothing is saved";
+    }
+  }
+}
+
+TEST_F(CloseGuardTest, AnyOtherActionTakesTheWarningAway) {
+  struct Case {
+    const char* name;
+    std::function<void()> action;
+  } const cases[] = {
+      {"a plane button", [] { clickButton("OVER."); }},
+      {"a click on the map", [] { clickCell(20, 20); }},
+      {"KILL", [] { headless::key(keyK); }},
+      {"SAVE", [] { headless::key(keyS); }},
+      {"a key that does nothing", [] { headless::key(0x2D78); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    headless::reset();
+    writeFileBytes("scen.dat", fileWithACell());
+    edit();
+    headless::key(keyEscape);
+    c.action();
+    EXPECT_FALSE(editorEnds());
+    EXPECT_TRUE(areaIs(480, 150, 630, 163, 0)) << "the warning line is empty";
+    EXPECT_EQ(armedCommand, nullptr);
+  }
+}
+
+TEST_F(CloseGuardTest, TheWarningCoversSaveFailedAndGivesItBack) {
+  writeFileBytes("scen.dat", fileWithACell());
+  edit();
+  runUntilScriptEnds({"scen.dat"});
+  {
+    FileSizeLimit limit(20000);
+    headless::key(keyS);
+    EXPECT_THROW(runMainLoop(), headless::ScriptExhausted);
+  }
+  EXPECT_TRUE(textShown(480, 150, "SAVE FAILED", warningColour));
+  headless::key(keyEscape);
+  EXPECT_THROW(runMainLoop(), headless::ScriptExhausted);
+  EXPECT_TRUE(warningShown());
+  headless::key(0x2D78);  // x: no action, but not CLOSE either
+  EXPECT_THROW(runMainLoop(), headless::ScriptExhausted);
+  EXPECT_TRUE(textShown(480, 150, "SAVE FAILED", warningColour));
+}
+
+}  // namespace
+}  // namespace editortest
