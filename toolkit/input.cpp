@@ -17,12 +17,7 @@ void initMouse() {
   defaultCursor();
 }
 
-namespace {
-bool mousePressWasNew = false;  // the last poll reported a press, not a held button
-}
-
 int pollMouse() {
-  mousePressWasNew = kit::pressPending();
   mouseStatus(mouseX, mouseY, mouseButtons);
   return mouseButtons != 0 ? 1 : 0;
 }
@@ -33,9 +28,9 @@ void waitEvent(InputEvent& event) {
   // The mouse first, then the keyboard; where the DOS layer spun over the two
   // polls, this one sleeps in the window system until something arrives. A
   // key is written into the record only when it is the event, so a mouse
-  // event always leaves `key` as the caller had it.
-  // The window's close button and the wheel come after them; the close
-  // button first, so that a button held down cannot keep it waiting.
+  // event always leaves `key` as the caller had it. The window's close
+  // button comes before both, so that a button held down cannot keep it
+  // waiting; the wheel after them.
   const auto other = [&event](InputKind kind) {
     event.kind = kind;
     event.x = event.y = -1;
@@ -69,7 +64,7 @@ void waitEvent(InputEvent& event) {
     event.kind = MouseInput;
     event.x = mouseX;
     event.y = mouseY;
-    event.flags = mousePressWasNew ? 0 : RepeatedInput;
+    event.flags = kit::repeatsPress() ? RepeatedInput : 0;
   } else {
     const unsigned flags = kit::readKeyFlags();
     event.kind = KeyInput;
