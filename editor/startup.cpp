@@ -7,6 +7,7 @@
 #include "console.h"
 #include "dispatch.h"
 #include "display_check.h"
+#include "fieldplan_help.h"
 #include "graphics.h"
 #include "layout.h"
 #include "map_view.h"
@@ -79,8 +80,7 @@ int startEditor(int argc, char** argv) {
   resetEditorState();
   createWidgets();
   if (argc < 2) {
-    say("Usage: fieldplan scen.dat\n");
-    return exitUsage;
+    return refuseUsage(fieldplanHelp);
   }
   scenarioName = argv[1];
   int result = loadOrCreate(argv[1]);
@@ -120,7 +120,9 @@ void shutDownEditor() {
 }
 
 int fieldplanMain(int argc, char** argv) {
-  int result = startEditor(argc, argv);
+  CommandLine line = readCommandLine(argc, argv, fieldplanHelp);
+  if (line.ended()) return finishConsole(line.exitCode);
+  int result = startEditor(line.argc(), line.argv());
   if (result == keepRunning) {
     runMainLoop();
     shutDownEditor();

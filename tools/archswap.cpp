@@ -7,6 +7,7 @@
 #include "console.h"
 #include "fileio.h"
 #include "plane.h"
+#include "tool_help.h"
 #include "tool_support.h"
 
 namespace {
@@ -51,8 +52,7 @@ uint32_t scanHexOffset(FILE* in) {
 
 static int runArchswap(int argc, char** argv) {
   if (argc != 3) {
-    say("Usage: archswap general.mix new.map\n");
-    return exitUsage;
+    return refuseUsage(archswapHelp);
   }
   const long long mapLength = fileLength(argv[2]);
   FileHandle archive(std::fopen(argv[1], "rb+"));
@@ -110,4 +110,7 @@ static int runArchswap(int argc, char** argv) {
   return exitSuccess;
 }
 
-int archswapMain(int argc, char** argv) { return finishConsole(runArchswap(argc, argv)); }
+int archswapMain(int argc, char** argv) {
+  CommandLine line = readCommandLine(argc, argv, archswapHelp);
+  return finishConsole(line.ended() ? line.exitCode : runArchswap(line.argc(), line.argv()));
+}

@@ -6,12 +6,12 @@
 #include "fileio.h"
 #include "plane.h"
 #include "scenario.h"
+#include "tool_help.h"
 #include "tool_support.h"
 
 static int runPlotdrop(int argc, char** argv) {
   if (argc < 3) {
-    say("Usage: plotdrop newmap.map scen.dat\n");
-    return exitUsage;
+    return refuseUsage(plotdropHelp);
   }
   const char* mapName = argv[1];
   const char* scenarioName = argv[2];
@@ -43,4 +43,7 @@ static int runPlotdrop(int argc, char** argv) {
   return exitSuccess;
 }
 
-int plotdropMain(int argc, char** argv) { return finishConsole(runPlotdrop(argc, argv)); }
+int plotdropMain(int argc, char** argv) {
+  CommandLine line = readCommandLine(argc, argv, plotdropHelp);
+  return finishConsole(line.ended() ? line.exitCode : runPlotdrop(line.argc(), line.argv()));
+}

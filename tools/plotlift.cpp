@@ -6,12 +6,12 @@
 #include "plane.h"
 #include "replace_file.h"
 #include "scenario.h"
+#include "tool_help.h"
 #include "tool_support.h"
 
 static int runPlotlift(int argc, char** argv) {
   if (argc < 3) {
-    say("Usage: plotlift scen.dat scen.map\n");
-    return exitUsage;
+    return refuseUsage(plotliftHelp);
   }
   const char* scenarioName = argv[1];
   const char* mapName = argv[2];
@@ -57,4 +57,7 @@ static int runPlotlift(int argc, char** argv) {
   return exitSuccess;
 }
 
-int plotliftMain(int argc, char** argv) { return finishConsole(runPlotlift(argc, argv)); }
+int plotliftMain(int argc, char** argv) {
+  CommandLine line = readCommandLine(argc, argv, plotliftHelp);
+  return finishConsole(line.ended() ? line.exitCode : runPlotlift(line.argc(), line.argv()));
+}

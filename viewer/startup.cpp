@@ -15,6 +15,7 @@
 #include "screen_colours.h"
 #include "state.h"
 #include "tilescope.h"
+#include "tilescope_help.h"
 
 namespace {
 
@@ -78,8 +79,7 @@ int checkMapFileLength(const char* name) {
 int openArchiveAndMapFile(int argc, char** argv) {
   createdMapFile.clear();
   if (argc < 2) {
-    say("Usage: tilescope gener.mix <new.map>\n");
-    return exitUsage;
+    return refuseUsage(tilescopeHelp);
   }
   const char* archivePath = argv[1];
   archiveFile = std::fopen(archivePath, "rb");
@@ -185,4 +185,7 @@ static int runTilescope(int argc, char** argv) {
   return exitSuccess;
 }
 
-int tilescopeMain(int argc, char** argv) { return finishConsole(runTilescope(argc, argv)); }
+int tilescopeMain(int argc, char** argv) {
+  CommandLine line = readCommandLine(argc, argv, tilescopeHelp);
+  return finishConsole(line.ended() ? line.exitCode : runTilescope(line.argc(), line.argv()));
+}

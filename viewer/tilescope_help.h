@@ -1,0 +1,6 @@
+// What tilescope prints for --help and for a wrong command line.
+#pragma once
+
+#include "command_line.h"
+
+extern const ProgramHelp tilescopeHelp;
