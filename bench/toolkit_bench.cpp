@@ -36,25 +36,28 @@ void BM_RepaintMapGrid(benchmark::State& state) {
 }
 BENCHMARK(BM_RepaintMapGrid)->Unit(benchmark::kMicrosecond);
 
-// Palette to ARGB lookup, then 640 x 480 pixels through it with the cursor
-// over them: the work of every present.
+// Palette to ARGB lookup, then 640 x 480 pixels through it, each as a
+// scale x scale block, with the drawn arrow over them: the work of showing
+// the whole picture (a palette change) at window scales 1, 2 and 4.
 void BM_FramebufferToWindow(benchmark::State& state) {
+  const int scale = static_cast<int>(state.range(0));
   headless::reset();
   setGraphicsMode();
   for (int y = 0; y < screenHeight; ++y) drawLine(1, y & 255, 0, y, screenWidth - 1, y);
   enterMouse();
   showCursor();
   kit::pointerMoved(320, 240);
-  std::vector<uint32_t> window(screenWidth * screenHeight);
+  const int pitch = screenWidth * scale;
+  std::vector<uint32_t> window(static_cast<size_t>(pitch) * screenHeight * scale);
   uint32_t lookup[256];
   for (auto _ : state) {
     kit::buildColourLookup(lookup);
-    kit::renderArgb(lookup, window.data(), screenWidth);
+    kit::renderScaled(lookup, {0, 0, screenWidth, screenHeight}, scale, window.data(), pitch);
     benchmark::DoNotOptimize(window.data());
     benchmark::ClobberMemory();
   }
-  state.SetBytesProcessed(state.iterations() * screenWidth * screenHeight * 4);
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(window.size()) * 4);
 }
-BENCHMARK(BM_FramebufferToWindow)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FramebufferToWindow)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

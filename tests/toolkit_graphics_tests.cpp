@@ -213,11 +213,12 @@ TEST_F(Graphics, TheCursorIsOnlyInTheShownPicture) {
   kit::buildColourLookup(lookup);
   std::vector<uint32_t> shown(screenWidth * screenHeight);
 
-  kit::renderArgb(lookup, shown.data(), screenWidth);
+  const kit::Rect everything = {0, 0, screenWidth, screenHeight};
+  kit::renderScaled(lookup, everything, 1, shown.data(), screenWidth);
   EXPECT_EQ(shown[100 * screenWidth + 100], lookup[1]) << "hidden until shown";
 
   showCursor();
-  kit::renderArgb(lookup, shown.data(), screenWidth);
+  kit::renderScaled(lookup, everything, 1, shown.data(), screenWidth);
   EXPECT_NE(shown[100 * screenWidth + 100], lookup[1]) << "the arrow's tip is at the pointer";
   EXPECT_EQ(shown[99 * screenWidth + 100], lookup[1]);
   EXPECT_EQ(pixelAt(100, 100), 1) << "the framebuffer never holds the cursor";

@@ -23,8 +23,6 @@ uint8_t* pixelAddress(int x, int y) { return pixels + static_cast<std::ptrdiff_t
 template <typename Byte>
 Byte* paletteEntry(Byte* entries, int index) { return entries + 3 * static_cast<std::ptrdiff_t>(index); }
 
-bool changed = true;  // something drawn or shown differently since the last render
-
 // Mouse. The position and buttons come from the window system's events, not
 // from a query of its current state, so no press is lost (see presses).
 bool mouseEntered = false;
@@ -64,17 +62,6 @@ unsigned lastKeyFlags = 0;
 bool quitFlag = false;   // asked to end (a signal): stays set
 int closesWaiting = 0;   // presses of the window's close button not yet taken
 int wheelWaiting = 0;    // wheel notches not yet taken, positive towards the user
-
-// The arrow cursor, hot spot at its tip: 'X' outline, '.' fill.
-constexpr int cursorWidth = 11;
-constexpr int cursorHeight = 17;
-constexpr const char* cursorImage[cursorHeight] = {
-    "X          ", "XX         ", "X.X        ", "X..X       ", "X...X      ", "X....X     ",
-    "X.....X    ", "X......X   ", "X.......X  ", "X........X ", "X.....XXXXX", "X..X..X    ",
-    "X.X X..X   ", "XX  X..X   ", "X    X..X  ", "     X..X  ", "      XX   ",
-};
-constexpr uint32_t cursorOutline = 0xFF000000;
-constexpr uint32_t cursorFill = 0xFFFFFFFF;
 
 inline bool onScreen(int x, int y) {
   return static_cast<unsigned>(x) < static_cast<unsigned>(screenWidth) &&
@@ -124,7 +111,7 @@ int setGraphicsMode() {
   platform::openWindow();
   std::memcpy(palette, vgaDefaultPalette, paletteBytes);
   std::memset(pixels, 0, sizeof pixels);
-  changed = true;
+  kit::touchedEverything();
   return 1;
 }
 
@@ -149,7 +136,7 @@ void copyPalette(const uint8_t* source, uint8_t* destination, int first, int las
 void writePalette(const uint8_t* buffer, int first, int last) {
   clampRange(first, last);
   for (int i = 3 * first; i < 3 * (last + 1); ++i) palette[i] = buffer[i] & 63;
-  changed = true;
+  if (first <= last) kit::touchedEverything();
 }
 
 // ---- Drawing ----
@@ -160,12 +147,12 @@ void fillBox(int, int colour, int x1, int y1, int x2, int y2) {
   y1 = std::max(y1, 0);
   y2 = std::min(y2, screenHeight - 1);
   for (int y = y1; y <= y2; ++y) horizontalSpan(y, x1, x2, static_cast<uint8_t>(colour));
-  changed = true;
+  kit::touched(x1, y1, x2, y2);
 }
 
 void drawLine(int, int colour, int x1, int y1, int x2, int y2) {
   const auto c = static_cast<uint8_t>(colour);
-  changed = true;
+  kit::touched(x1, y1, x2, y2);
   if (y1 == y2) return horizontalSpan(y1, x1, x2, c);
   if (x1 == x2) return verticalSpan(x1, y1, y2, c);
   // Bresenham, from (x1, y1) to (x2, y2), both ends drawn.
@@ -197,6 +184,7 @@ void drawBox(int mode, int colour, int x1, int y1, int x2, int y2) {
 void drawText(int, int foreground, int background, const char* text, int x, int y) {
   const auto fg = static_cast<uint8_t>(foreground), bg = static_cast<uint8_t>(background);
   static const uint8_t blank[fontCellHeight] = {};
+  const int left = x;
   for (; *text; ++text, x += fontCellWidth) {
     if (x >= screenWidth || y >= screenHeight) break;
     if (x + fontCellWidth <= 0 || y + fontCellHeight <= 0) continue;
@@ -209,7 +197,7 @@ void drawText(int, int foreground, int background, const char* text, int x, int 
         plot(x + column, y + row, (bits & (0x80 >> column)) ? fg : bg);
     }
   }
-  changed = true;
+  if (x > left) kit::touched(left, y, x - 1, y + fontCellHeight - 1);
 }
 
 // Block layout: width and height as 16-bit little-endian numbers, then the
@@ -233,7 +221,7 @@ void putBlock(int, int x, int y, const uint8_t* buffer) {
   const uint8_t* in = buffer + 4;
   for (int row = 0; row < height; ++row)
     for (int column = 0; column < width; ++column) plot(x + column, y + row, *in++);
-  changed = true;
+  if (width > 0 && height > 0) kit::touched(x, y, x + width - 1, y + height - 1);
 }
 
 // ---- Mouse ----
@@ -251,17 +239,11 @@ void enterMouse() {
 void defaultCursor() {}  // the arrow is the only cursor
 
 void hideCursor() {
-  if (mouseEntered && cursorShown) {
-    cursorShown = false;
-    changed = true;
-  }
+  if (mouseEntered) cursorShown = false;
 }
 
 void showCursor() {
-  if (mouseEntered && !cursorShown) {
-    cursorShown = true;
-    changed = true;
-  }
+  if (mouseEntered) cursorShown = true;
 }
 
 void mouseStatus(int16_t& x, int16_t& y, int16_t& buttons) {
@@ -346,7 +328,6 @@ namespace kit {
 
 void pointerMoved(int x, int y) {
   clampPointer(x, y);
-  if (x != pointerPosX || y != pointerPosY) changed = changed || cursorVisible();
   pointerPosX = x;
   pointerPosY = y;
 }
@@ -402,31 +383,11 @@ void buildColourLookup(uint32_t lookup[256]) {
   for (int i = 0; i < 256; ++i) lookup[i] = argbOf(paletteEntry(palette, i));
 }
 
-void renderArgb(const uint32_t lookup[256], uint32_t* out, int pitch) {
-  for (int y = 0; y < screenHeight; ++y) {
-    const uint8_t* row = pixelAddress(0, y);
-    uint32_t* target = out + static_cast<std::ptrdiff_t>(y) * pitch;
-    for (int x = 0; x < screenWidth; ++x) target[x] = lookup[row[x]];
-  }
-  if (cursorVisible()) {
-    for (int row = 0; row < cursorHeight; ++row) {
-      for (int column = 0; column < cursorWidth; ++column) {
-        const char c = cursorImage[row][column];
-        const int x = pointerPosX + column, y = pointerPosY + row;
-        if (c == ' ' || !onScreen(x, y)) continue;
-        out[static_cast<std::ptrdiff_t>(y) * pitch + x] = c == 'X' ? cursorOutline : cursorFill;
-      }
-    }
-  }
-  changed = false;
-}
-
-bool screenChanged() { return changed; }
-
 void resetState() {
   std::memset(pixels, 0, sizeof pixels);
   std::memset(palette, 0, sizeof palette);
-  changed = true;
+  changeEverything();
+  setArrowDrawn(true);
   mouseEntered = false;
   cursorShown = false;
   pointerPosX = screenWidth / 2;

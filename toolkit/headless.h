@@ -10,6 +10,9 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <vector>
+
+#include "kit.h"
 
 namespace headless {
 
@@ -54,5 +57,7 @@ std::string windowTitle();
 const uint8_t* palette();  // the palette as last written, 768 bytes
 long delayTotalMs();
 int presents();            // how often the screen would have been shown
+// The rectangles the last of them would have updated (kit::takeChangedRects).
+std::vector<kit::Rect> shownAtLastPresent();
 
 }  // namespace headless

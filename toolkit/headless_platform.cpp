@@ -3,6 +3,7 @@
 #include <deque>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "graphics.h"
 #include "headless.h"
@@ -30,6 +31,7 @@ struct Machine {
   std::string title;
   long delayTotalMs = 0;
   int presents = 0;
+  std::vector<kit::Rect> lastShown;
   std::deque<Step> script;
   int holdPollsLeft = 0;
 };
@@ -83,6 +85,14 @@ void takeNextStep() {
 
 void add(Step step) { machine().script.push_back(step); }
 
+// What a window would update, as the real backend takes it.
+void present() {
+  ++machine().presents;
+  kit::Rect rects[kit::maxChangedRects];
+  const int count = kit::takeChangedRects(rects);
+  machine().lastShown.assign(rects, rects + count);
+}
+
 }  // namespace
 
 namespace platform {
@@ -108,12 +118,12 @@ void pollEvents(bool mousePoll) {
 }
 
 void waitForInput() {
-  ++machine().presents;
+  present();
   takeNextStep();
 }
 
 void delay(int milliseconds) {
-  ++machine().presents;
+  present();
   machine().delayTotalMs += milliseconds;
 }
 
@@ -161,5 +171,6 @@ const uint8_t* palette() {
 
 long delayTotalMs() { return machine().delayTotalMs; }
 int presents() { return machine().presents; }
+std::vector<kit::Rect> shownAtLastPresent() { return machine().lastShown; }
 
 }  // namespace headless

@@ -30,14 +30,47 @@ void dropPendingPresses();  // presses not yet reported are forgotten
 unsigned pressNumber();
 bool repeatsPress();
 
+// ---- Showing the picture (see platform.h for when) ----
+
+// A rectangle of the picture: top left corner and size, in screen pixels.
+struct Rect {
+  int x, y, width, height;
+};
+
+// The parts of the picture that differ from what was last shown, in at most
+// maxChangedRects rectangles, which are then taken as shown; the count is 0
+// when nothing is to be shown. Only what drawing touched since the last call
+// is compared; a palette change shows everything. With the drawn arrow (see
+// setArrowDrawn), the arrow's old and new places count as changed when it
+// moved, appeared or went.
+constexpr int maxChangedRects = 8;
+int takeChangedRects(Rect rects[maxChangedRects]);
+// The next takeChangedRects gives the whole picture (a new window surface).
+void changeEverything();
+
 // The picture as shown: each 6-bit palette value v becomes (v << 2) | (v >> 4).
 uint32_t argbOf(const uint8_t rgb[3]);
-void buildColourLookup(uint32_t lookup[256]);
-// The framebuffer through `lookup`, with the mouse cursor over it when it is
-// visible; `pitch` is the row length of `pixels` in pixels.
-void renderArgb(const uint32_t lookup[256], uint32_t* pixels, int pitch);
-// Set by every drawing and palette change, cleared by renderArgb.
-bool screenChanged();
+void buildColourLookup(uint32_t lookup[256]);  // ARGB8888 of every palette entry
+// `area` of the framebuffer through `lookup`, each pixel as a scale x scale
+// block, with the drawn arrow over it when there is one. `picture` is where
+// picture pixel (0, 0) goes, `pitch` the length of a row of `picture` in
+// pixels: pixel (x, y) lands at picture[y * scale * pitch + x * scale].
+void renderScaled(const uint32_t lookup[256], const Rect& area, int scale, uint32_t* picture, int pitch);
+
+// The kit's arrow, for the window system's cursor: its hot spot is its top
+// left pixel. renderArrow writes (arrowWidth * scale) x (arrowHeight * scale)
+// ARGB8888 pixels, row by row, 0 where the arrow is transparent.
+constexpr int arrowWidth = 11;
+constexpr int arrowHeight = 17;
+void renderArrow(int scale, uint32_t* pixels);
+// Where the window system cannot show the arrow as its cursor, the kit draws
+// it into the rendered picture while cursorVisible() (the default: drawn).
+void setArrowDrawn(bool drawn);
+
+// Drawing reports each rectangle it touched (inclusive corners, any order,
+// clipped here); a palette change touches every pixel.
+void touched(int x1, int y1, int x2, int y2);
+void touchedEverything();
 
 // The console line of lineinput.h is forgotten.
 void resetConsoleLine();

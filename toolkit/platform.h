@@ -21,4 +21,23 @@ void waitForInput();
 // Shows the screen, then lets `milliseconds` pass.
 void delay(int milliseconds);
 
+// Showing the screen, the same in every backend (kit.h has the calls):
+// - Only what changed: convert and scale the rectangles that
+//   kit::takeChangedRects gives (kit::renderScaled, through a lookup from
+//   kit::buildColourLookup taken then), and update only those parts of the
+//   window. Nothing to show is the common case (a pointer motion) and costs
+//   nothing. While a button is held, pollEvents also shows the screen, at
+//   most every 16 ms, so that drawing follows.
+// - The picture is scaled by the largest whole factor that fits the window,
+//   centred, with black bars; pointer positions are turned back into picture
+//   pixels, and presses over the bars are dropped.
+// - Exposed: put back what the window held (no conversion needed when the
+//   scaled picture is kept); resized: clear the bars and render everything
+//   (kit::changeEverything).
+// - The pointer is the window system's own cursor, made from kit::renderArrow
+//   at the window's scale and made again when the scale changes; it is shown
+//   when cursorVisible() (graphics.h) at the moment the screen is shown, and
+//   always over the black bars. Where no such cursor can be made, call
+//   kit::setArrowDrawn(true) and the kit draws the arrow into the picture.
+
 }  // namespace platform

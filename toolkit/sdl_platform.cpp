@@ -1,18 +1,21 @@
 // The real window: the kit's backend on SDL2, and the only file of the
 // project that speaks SDL.
 //
-// The 640 x 480 byte framebuffer is converted through a 256-entry ARGB lookup
-// into a streaming texture whenever the screen is shown; SDL scales it by a
-// whole factor with black bars. The screen is shown when the program waits
-// (for input, or in a delay) and when the window system asks for it, never
-// by a drawing. Mouse state is built from button events, not read back from
-// the window system, so quick clicks are not lost (kit.h keeps each press
-// until it has been reported).
+// The 640 x 480 byte framebuffer is shown through the window's own surface:
+// the rectangles that changed since the last showing are converted through
+// a 256-entry colour lookup and scaled by a whole factor straight into it,
+// and only they are sent to the window system. The screen is shown when the
+// program waits (for input, or in a delay) and when the window system asks
+// for it, never by a drawing. The pointer is the window system's cursor in
+// the kit's arrow, so moving it costs no showing at all. Mouse state is
+// built from button events, not read back from the window system, so quick
+// clicks are not lost (kit.h keeps each press until it has been reported).
 #include <SDL.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "graphics.h"
 #include "keyboard.h"
@@ -23,14 +26,28 @@ namespace {
 
 bool videoReady = false;
 SDL_Window* window = nullptr;
-SDL_Renderer* renderer = nullptr;
-SDL_Texture* texture = nullptr;
 std::string title;
 Uint32 lastPresentTicks = 0;
+
+// The window's surface and where the picture sits in it. `canvas` stands in
+// for a surface whose pixels are not 32 bits: the picture is scaled into it
+// and blitted across.
+SDL_Surface* surface = nullptr;
+SDL_Surface* canvas = nullptr;
+int scale = 1;
+int pictureLeft = 0, pictureTop = 0;
+int shownWidth = screenWidth, shownHeight = screenHeight;  // picture pixels that fit the window
+bool wholeWindowPending = false;                           // the black bars too
+
+// The pointer: the kit's arrow as the window's cursor at `cursorScale`, or,
+// where none could be made, drawn by the kit into the picture.
+SDL_Cursor* arrowCursor = nullptr;
+int cursorScale = 0;
+bool pointerOverPicture = false;
 bool desktopCursorShown = true;
 
 // While a button is held the program polls without waiting; the picture is
-// then shown at most this often so the pointer and any drawing still follow.
+// then shown at most this often so that drawing still follows.
 constexpr Uint32 heldRefreshMs = 16;
 
 // Room left for a window frame and title bar when choosing the scale.
@@ -47,10 +64,11 @@ bool initVideo() {
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   // The window's close button is one press of CLOSE, not a quit.
   SDL_SetHint("SDL_QUIT_ON_LAST_WINDOW_CLOSE", "0");  // from SDL 2.0.22; see handle()
-  // The software renderer keeps the window it was given (an OpenGL one may
-  // re-create it); SDL_RENDER_DRIVER in the environment still overrides it.
-  SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  // The window system's own surface (shared memory on X11, a DIB on
+  // Windows): SDL would otherwise put a renderer behind it, which costs more
+  // than our scaling where there is no GPU and may re-create the window.
+  // SDL_FRAMEBUFFER_ACCELERATION in the environment still overrides it.
+  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
   videoReady = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
   // With no display server SDL falls back to drivers that show nothing; a
   // window nobody can see is no display, unless it was asked for by name.
@@ -68,38 +86,125 @@ bool initVideo() {
 int chooseScale() {
   SDL_Rect usable;
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
-  const int scale = std::min(usable.w / screenWidth, (usable.h - frameAllowance) / screenHeight);
-  return std::max(scale, 1);
+  const int fitting = std::min(usable.w / screenWidth, (usable.h - frameAllowance) / screenHeight);
+  return std::max(fitting, 1);
 }
 
-// Shows the picture when something in it changed since it was last shown,
-// or always when the window system lost it (exposed, resized).
-void present(bool force = false) {
-  if (!renderer || !texture || (!force && !kit::screenChanged())) return;
-  uint32_t lookup[256];
-  kit::buildColourLookup(lookup);
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
-    kit::renderArgb(lookup, static_cast<uint32_t*>(pixels), pitch / 4);
-    SDL_UnlockTexture(texture);
+// The kit's arrow at `newScale` as the window's cursor; the kit draws it
+// instead when the window system cannot take it.
+void makeCursor(int newScale) {
+  const int width = kit::arrowWidth * newScale, height = kit::arrowHeight * newScale;
+  std::vector<uint32_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height));
+  kit::renderArrow(newScale, pixels.data());
+  SDL_Cursor* made = nullptr;
+  if (SDL_Surface* image = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), width, height, 32, width * 4,
+                                                              SDL_PIXELFORMAT_ARGB8888)) {
+    made = SDL_CreateColorCursor(image, 0, 0);
+    SDL_FreeSurface(image);
   }
-  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-  SDL_RenderClear(renderer);
-  SDL_RenderCopy(renderer, texture, nullptr, nullptr);
-  SDL_RenderPresent(renderer);
-  lastPresentTicks = SDL_GetTicks();
+  if (made) SDL_SetCursor(made);
+  if (arrowCursor) SDL_FreeCursor(arrowCursor);  // SDL's default comes back if it was still in use
+  if (made && cursorScale == 0) kit::setArrowDrawn(false);
+  if (!made && cursorScale != 0) kit::setArrowDrawn(true);
+  arrowCursor = made;
+  cursorScale = made ? newScale : 0;
 }
 
-bool insidePicture(int x, int y) { return x >= 0 && x < screenWidth && y >= 0 && y < screenHeight; }
-
-// The kit draws its own arrow over the picture; the desktop's shows only
-// over the black bars, where the kit's cannot go.
-void showDesktopCursor(bool shown) {
+// The window system's cursor is seen over the black bars always, and over
+// the picture while the kit's cursor is visible, if it is the arrow.
+void showDesktopCursor() {
+  const bool shown = !pointerOverPicture || (arrowCursor && cursorVisible());
   if (shown == desktopCursorShown) return;
   SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
   desktopCursorShown = shown;
 }
+
+// The window's surface as it is now (a resize makes a new one): the scale
+// and place of the picture, bars cleared, the whole picture to be shown.
+void layOut() {
+  surface = SDL_GetWindowSurface(window);
+  if (canvas) SDL_FreeSurface(canvas);
+  canvas = nullptr;
+  if (!surface) return;
+  scale = std::max(1, std::min(surface->w / screenWidth, surface->h / screenHeight));
+  pictureLeft = std::max(0, (surface->w - screenWidth * scale) / 2);
+  pictureTop = std::max(0, (surface->h - screenHeight * scale) / 2);
+  shownWidth = std::min(screenWidth, (surface->w - pictureLeft) / scale);
+  shownHeight = std::min(screenHeight, (surface->h - pictureTop) / scale);
+  if (surface->format->BytesPerPixel != 4)
+    canvas = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+  kit::changeEverything();
+  wholeWindowPending = true;
+  if (scale != cursorScale) makeCursor(scale);
+}
+
+// The colour lookup in the pixel format the picture is written in.
+void buildLookup(const SDL_PixelFormat* format, uint32_t lookup[256]) {
+  kit::buildColourLookup(lookup);
+  if (format->format == SDL_PIXELFORMAT_ARGB8888 || format->format == SDL_PIXELFORMAT_RGB888) return;
+  for (int i = 0; i < 256; ++i)
+    lookup[i] = SDL_MapRGB(format, static_cast<Uint8>(lookup[i] >> 16), static_cast<Uint8>(lookup[i] >> 8),
+                           static_cast<Uint8>(lookup[i]));
+}
+
+// Shows what changed in the picture since it was last shown.
+void present() {
+  if (!window) return;
+  showDesktopCursor();
+  if (SDL_GetWindowSurface(window) != surface) layOut();  // resized meanwhile
+  if (!surface) return;
+  kit::Rect changed[kit::maxChangedRects];
+  const int count = kit::takeChangedRects(changed);
+  if (count == 0 && !wholeWindowPending) return;
+  SDL_Surface* target = canvas ? canvas : surface;
+  uint32_t lookup[256];
+  buildLookup(target->format, lookup);
+  SDL_Rect updates[kit::maxChangedRects];
+  int updateCount = 0;
+  if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
+  const int pitch = target->pitch / 4;
+  uint32_t* picture = static_cast<uint32_t*>(target->pixels) + static_cast<std::ptrdiff_t>(pictureTop) * pitch +
+                      pictureLeft;
+  for (int i = 0; i < count; ++i) {
+    // Only the part of the picture that fits the window.
+    kit::Rect r = changed[i];
+    r.width = std::min(r.x + r.width, shownWidth) - r.x;
+    r.height = std::min(r.y + r.height, shownHeight) - r.y;
+    if (r.width <= 0 || r.height <= 0) continue;
+    kit::renderScaled(lookup, r, scale, picture, pitch);
+    updates[updateCount++] = {pictureLeft + r.x * scale, pictureTop + r.y * scale, r.width * scale,
+                              r.height * scale};
+  }
+  if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+  if (canvas)
+    for (int i = 0; i < updateCount; ++i) SDL_BlitSurface(canvas, &updates[i], surface, &updates[i]);
+  if (wholeWindowPending)
+    SDL_UpdateWindowSurface(window);
+  else
+    SDL_UpdateWindowSurfaceRects(window, updates, updateCount);
+  wholeWindowPending = false;
+  lastPresentTicks = SDL_GetTicks();
+}
+
+// A window position (in the window system's units) as a picture pixel;
+// outside the picture over the black bars.
+void toPicture(int windowX, int windowY, int& x, int& y) {
+  int windowWidth = 0, windowHeight = 0;
+  SDL_GetWindowSize(window, &windowWidth, &windowHeight);
+  if (!surface || windowWidth <= 0 || windowHeight <= 0) {
+    x = windowX;
+    y = windowY;
+    return;
+  }
+  // Window units may be larger than pixels (high DPI).
+  const long pixelX = static_cast<long>(windowX) * surface->w / windowWidth - pictureLeft;
+  const long pixelY = static_cast<long>(windowY) * surface->h / windowHeight - pictureTop;
+  x = static_cast<int>(pixelX < 0 ? -1 : pixelX / scale);
+  y = static_cast<int>(pixelY < 0 ? -1 : pixelY / scale);
+}
+
+bool insidePicture(int x, int y) { return x >= 0 && x < screenWidth && y >= 0 && y < screenHeight; }
 
 // SDL numbers the buttons left 1, middle 2, right 3; the kit's mask has
 // left 1, right 2, middle 4.
@@ -142,32 +247,43 @@ void handle(const SDL_Event& event) {
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
         case SDL_WINDOWEVENT_EXPOSED:
-        case SDL_WINDOWEVENT_RESIZED:
+          // The surface still holds the picture as last shown.
+          if (surface && SDL_GetWindowSurface(window) == surface) SDL_UpdateWindowSurface(window);
+          present();
+          break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-          present(true);
+          layOut();
+          present();
           break;
         case SDL_WINDOWEVENT_CLOSE:
           kit::closeRequested();
           closeJustPressed = true;
           break;
         case SDL_WINDOWEVENT_LEAVE:
-          showDesktopCursor(true);
+          pointerOverPicture = false;
+          showDesktopCursor();
           break;
         default:
           break;
       }
       break;
-    case SDL_MOUSEMOTION:
-      // Positions arrive in picture pixels; over the black bars they lie
-      // outside it and are clamped to its edge.
-      showDesktopCursor(!insidePicture(event.motion.x, event.motion.y));
-      kit::pointerMoved(event.motion.x, event.motion.y);
+    case SDL_MOUSEMOTION: {
+      // Over the black bars a position lies outside the picture; the kit
+      // clamps it to the edge.
+      int x = 0, y = 0;
+      toPicture(event.motion.x, event.motion.y, x, y);
+      pointerOverPicture = insidePicture(x, y);
+      showDesktopCursor();
+      kit::pointerMoved(x, y);
       break;
-    case SDL_MOUSEBUTTONDOWN:
+    }
+    case SDL_MOUSEBUTTONDOWN: {
       // A press over the black bars is not a press on the picture.
-      if (const int bit = buttonBit(event.button.button); bit && insidePicture(event.button.x, event.button.y))
-        kit::buttonPressed(event.button.x, event.button.y, bit);
+      int x = 0, y = 0;
+      toPicture(event.button.x, event.button.y, x, y);
+      if (const int bit = buttonBit(event.button.button); bit && insidePicture(x, y)) kit::buttonPressed(x, y, bit);
       break;
+    }
     case SDL_MOUSEBUTTONUP:
       if (const int bit = buttonBit(event.button.button)) kit::buttonReleased(bit);
       break;
@@ -211,33 +327,30 @@ bool mouseAvailable() { return initVideo(); }
 
 void openWindow() {
   if (window || !initVideo()) return;
-  const int scale = chooseScale();
-  window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, screenWidth * scale,
-                            screenHeight * scale, SDL_WINDOW_RESIZABLE);
+  const int initialScale = chooseScale();
+  window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, screenWidth * initialScale,
+                            screenHeight * initialScale, SDL_WINDOW_RESIZABLE);
   if (!window) return;
   SDL_SetWindowMinimumSize(window, screenWidth, screenHeight);
-  renderer = SDL_CreateRenderer(window, -1, 0);
-  if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-  if (!renderer) return;
-  SDL_RenderSetLogicalSize(renderer, screenWidth, screenHeight);
-  SDL_RenderSetIntegerScale(renderer, SDL_TRUE);
-  texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, screenWidth,
-                              screenHeight);
+  layOut();
   // Keys are read as keys; no text input method is wanted.
   SDL_StopTextInput();
-  showDesktopCursor(false);
 }
 
 void closeWindow() {
-  if (texture) SDL_DestroyTexture(texture);
-  if (renderer) SDL_DestroyRenderer(renderer);
-  if (window) SDL_DestroyWindow(window);
-  texture = nullptr;
-  renderer = nullptr;
+  if (canvas) SDL_FreeSurface(canvas);
+  if (window) SDL_DestroyWindow(window);  // frees its surface
+  if (arrowCursor) SDL_FreeCursor(arrowCursor);
+  canvas = nullptr;
+  surface = nullptr;
   window = nullptr;
+  arrowCursor = nullptr;
+  cursorScale = 0;
   if (videoReady) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   videoReady = false;
   desktopCursorShown = true;
+  pointerOverPicture = false;
+  kit::setArrowDrawn(true);
 }
 
 void setTitle(const char* text) {
@@ -247,12 +360,12 @@ void setTitle(const char* text) {
 
 void mouseStarted() {
   // Start from where the pointer really is, if it is over the window.
-  if (!window || !renderer || SDL_GetMouseFocus() != window) return;
-  int x = 0, y = 0;
-  SDL_GetMouseState(&x, &y);
-  float logicalX = 0, logicalY = 0;
-  SDL_RenderWindowToLogical(renderer, x, y, &logicalX, &logicalY);
-  kit::pointerMoved(static_cast<int>(logicalX), static_cast<int>(logicalY));
+  if (!window || SDL_GetMouseFocus() != window) return;
+  int windowX = 0, windowY = 0, x = 0, y = 0;
+  SDL_GetMouseState(&windowX, &windowY);
+  toPicture(windowX, windowY, x, y);
+  pointerOverPicture = insidePicture(x, y);
+  kit::pointerMoved(x, y);
 }
 
 void pollEvents(bool) {
