@@ -1,17 +1,34 @@
 #!/usr/bin/env bash
-# Installs what building, running and testing the suite needs on Debian, and
-# nothing when it is all there already.
+# Installs what the suite needs on Debian, and nothing when it is all there
+# already.
+#   bash scripts/setup.sh         what building and running the programs needs
+#   bash scripts/setup.sh test    that, and everything the tests, the checks
+#                                 and the package need
 set -euo pipefail
 
-packages=(
+# Building and running.
+build_packages=(
   cmake g++ make pkg-config          # the build
   libsdl2-dev                        # the window
+  scdoc                              # the manual pages
+)
+
+# Testing and checking, on top of the above.
+test_packages=(
   googletest libgtest-dev            # the tests
   libbenchmark-dev                   # the benchmarks
   xvfb xdotool x11-apps x11-utils    # tests that drive the real window
   imagemagick python3 util-linux     # screenshots, the window test harness, setpriv
   clang libclang-rt-14-dev clang-tidy  # the fuzzers (libFuzzer) and the static checks
+  man-db desktop-file-utils          # the manual page and desktop entry checks
+  dpkg-dev file                      # the Debian package (dpkg-shlibdeps)
 )
+
+case "${1:-build}" in
+  build) packages=("${build_packages[@]}") ;;
+  test) packages=("${build_packages[@]}" "${test_packages[@]}") ;;
+  *) echo "Usage: bash scripts/setup.sh [test]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

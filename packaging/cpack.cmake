@@ -1,0 +1,27 @@
+# One package of the whole suite: the programs, their manual pages, the
+# desktop entries and icons, the README and the font's licence.
+# `cpack -G DEB` in the build folder makes the Debian package; its runtime
+# dependencies are worked out by dpkg-shlibdeps from the programs' libraries.
+
+install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/toolkit/FONT-LICENSE
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/fieldplan-suite)
+
+set(CPACK_PACKAGE_NAME fieldplan-suite)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "the fieldplan team")
+set(CPACK_PACKAGE_CONTACT "the fieldplan team <maintainers@fieldplan.invalid>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "scenario editor, map viewer and map tools for the game Korvath")
+set(CPACK_PACKAGE_DESCRIPTION
+    "fieldplan edits Korvath scenarios, tilescope pages through the maps of the game archive, and the command-line tools archswap, plotlift and plotdrop carry a map from the archive into a scenario and back.")
+set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/README.md)
+set(CPACK_STRIP_FILES ON)
+if(NOT CPACK_GENERATOR)
+  set(CPACK_GENERATOR TGZ)
+endif()
+
+# Debian: name_version_arch.deb, dependencies from dpkg-shlibdeps.
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+
+include(CPack)
