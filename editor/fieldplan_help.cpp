@@ -7,7 +7,7 @@ constexpr HelpLine operands[] = {
 };
 
 constexpr HelpLine keys[] = {
-    {"Esc, Ctrl+C", "CLOSE: end the editor without saving (in a palette: close it)"},
+    {"Esc, Ctrl+C", "CLOSE: end the editor, unsaved changes after a second press (in a palette: close it)"},
     {"e", "EDIT: type a value for the current cell; Esc cancels"},
     {"s", "SAVE: write the file"},
     {"r", "RELOAD: read the planes from the file again, dropping unsaved changes"},

@@ -11,8 +11,10 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "the fieldplan team")
 set(CPACK_PACKAGE_CONTACT "the fieldplan team <maintainers@fieldplan.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "scenario editor, map viewer and map tools for the game Korvath")
-set(CPACK_PACKAGE_DESCRIPTION
-    "fieldplan edits Korvath scenarios, tilescope pages through the maps of the game archive, and the command-line tools archswap, plotlift and plotdrop carry a map from the archive into a scenario and back.")
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+    "fieldplan edits Korvath scenarios, tilescope pages through the maps of the"
+    "game archive, and the command-line tools archswap, plotlift and plotdrop"
+    "carry a map from the archive into a scenario and back.")
 set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/README.md)
 set(CPACK_STRIP_FILES ON)
 if(NOT CPACK_GENERATOR)
