@@ -34,6 +34,12 @@ static void moveCursor(int pixelX, int pixelY) {
 static const char* const notSavedText = "UNSAVED! CLOSE=QUIT";
 static_assert(sizeof "UNSAVED! CLOSE=QUIT" - 1 <= warningLength);
 
+// Shown by a SAVE that would overwrite what another program wrote to the
+// file since it was loaded or saved; a second SAVE overwrites it, RELOAD
+// loads it.
+static const char* const changedOnDiskText = "CHANGED ON DISK!";
+static_assert(sizeof "CHANGED ON DISK!" - 1 <= warningLength);
+
 // CLOSE on the main screen: with changes that SAVE has not written, only a
 // second press ends the editor.
 static void closeEditor(const InputEvent& event) {
@@ -89,7 +95,8 @@ static void dispatchMainScreen(InputEvent event) {
     chooseType();
     afterDialog();
   }
-  if (saveButton->hit(event)) saveToFile();
+  if (saveButton->hit(event) && (!fileChangedOnDisk() || confirmPress(saveButton, event, changedOnDiskText)))
+    saveToFile();
   if (killButton->hit(event)) killCell();
   if (event.kind == KeyInput && event.key == tiberiumKey && currentPlane == OverlayPlane) {
     setCell(OverlayPlane, cursorX, cursorY, 18);

@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+
 #include "cell_panel.h"
 #include "fileio.h"
 #include "replace_file.h"
@@ -33,8 +35,11 @@ static ReplaceResult saveByReplacing() {
       },
       &newFile);
   // From the rename on, the file at the path is the new one: RELOAD and the
-  // next SAVE use it.
-  if (newFile) useScenarioFile(newFile);
+  // next SAVE use it, and it holds what this SAVE wrote.
+  if (newFile) {
+    useScenarioFile(newFile);
+    rememberFileOnDisk();
+  }
   return result;
 }
 
@@ -48,29 +53,33 @@ static bool streamIsAtPath() {
          atPath.st_dev == open.st_dev && atPath.st_ino == open.st_ino;
 }
 
-// SAVE writes the file the user sees at the path: a stream left behind by a
-// new file there is swapped for that file, writable if it may be written,
-// else for reading (it may still be replaced). A path with no file keeps the
-// stream, and replacing creates the file again.
+// SAVE writes the file the user sees at the path, over a copy of what that
+// file holds: a stream left behind by a new file there is swapped for it. A
+// path with no file keeps the stream, and replacing creates the file again.
 static void followPath() {
   if (streamIsAtPath()) return;
-  FILE* now = std::fopen(scenarioName.c_str(), "rb+");
-  if (!now) now = std::fopen(scenarioName.c_str(), "rb");
-  if (now) useScenarioFile(now);
+  if (FILE* now = std::fopen(scenarioName.c_str(), "rb")) useScenarioFile(now);
+}
+
+// A file that cannot be replaced (a device, a file with other hard links,
+// a folder that takes no new file, an owner that cannot be kept) is written
+// in place: the file at the path, opened again, since the stream may name
+// another one or have been opened only for reading.
+static bool saveInPlace() {
+  FILE* file = std::fopen(scenarioName.c_str(), "rb+");
+  if (!file) return false;
+  useScenarioFile(file);
+  return saveScenario(scenarioFile, scenarioHeader, scenarioIndex.data(), planes);
 }
 
 bool saveToFile() {
   followPath();
   const ReplaceResult result = saveByReplacing();
-  // A file that cannot be replaced (a device, a file with other hard links,
-  // a folder that takes no new file, an owner that cannot be kept) is
-  // written in place: only when the stream is the file at the path, as a
-  // write to any other would be lost.
-  const bool saved = result == CannotReplace
-                         ? streamIsAtPath() &&
-                               saveScenario(scenarioFile, scenarioHeader, scenarioIndex.data(), planes)
-                         : result == FileReplaced;
-  if (saved) setUnsavedChanges(false);
+  const bool saved = result == CannotReplace ? saveInPlace() : result == FileReplaced;
+  if (saved) {
+    setUnsavedChanges(false);
+    rememberFileOnDisk();
+  }
   setWarning(saved ? nullptr : saveFailedText);
   return saved;
 }
@@ -81,7 +90,11 @@ bool reloadFromFile() {
   // read, and a file that fails the check leaves every plane as it was.
   bool loaded = false;
   bool readPlanes = false;
-  if (FILE* file = std::fopen(scenarioName.c_str(), "rb+")) {
+  // A file the user may only read is loaded all the same: SAVE opens the
+  // path again to write in place.
+  FILE* file = std::fopen(scenarioName.c_str(), "rb+");
+  if (!file) file = std::fopen(scenarioName.c_str(), "rb");
+  if (file) {
     ScenarioHeader header;
     std::vector<IndexEntry> index;
     if (readScenarioIndex(file, header, index, planeCount, planeCount) == ScenarioOk) {
@@ -90,6 +103,7 @@ bool reloadFromFile() {
       scenarioIndex = index;
       readPlanes = true;
       loaded = loadPlanes(scenarioFile, scenarioIndex.data(), planes);
+      if (loaded) rememberFileOnDisk();
     } else {
       (void)std::fclose(file);  // only read
     }
@@ -100,4 +114,18 @@ bool reloadFromFile() {
   if (loaded || readPlanes) setUnsavedChanges(!loaded);
   panelWarning = loaded ? nullptr : reloadFailedText;
   return loaded;
+}
+
+void rememberFileOnDisk() {
+  fileOnDiskKnown = scenarioFile != nullptr && streamDigest(scenarioFile, fileOnDiskDigest);
+}
+
+bool fileChangedOnDisk() {
+  FILE* file = std::fopen(scenarioName.c_str(), "rb");
+  // A file there that cannot be read is not the one loaded or saved.
+  if (!file) return errno != ENOENT;
+  uint64_t digest = 0;
+  const bool read = streamDigest(file, digest);
+  (void)std::fclose(file);  // only read
+  return !read || !fileOnDiskKnown || digest != fileOnDiskDigest;
 }

@@ -10,3 +10,9 @@ bool saveToFile();
 // index pass the start-up checks; otherwise changes nothing and shows the
 // failure in the panel.
 bool reloadFromFile();
+// Notes what the open file holds, as loaded or saved: start-up calls it
+// once the file is read or written, SAVE and RELOAD when they succeed.
+void rememberFileOnDisk();
+// The file at the path holds other bytes than were last loaded or saved
+// (another program wrote it since); no file there has nothing to lose.
+bool fileChangedOnDisk();

@@ -11,6 +11,7 @@
 #include "graphics.h"
 #include "layout.h"
 #include "map_view.h"
+#include "scenario_file.h"
 #include "state.h"
 #include "window_title.h"
 
@@ -49,7 +50,10 @@ static int loadOrCreate(const char* name) {
   if (isNewFile) {
     clearPlanes(planes);
     buildNewIndex(scenarioHeader, scenarioIndex.data(), planeCount);
-    if (saveScenario(scenarioFile, scenarioHeader, scenarioIndex.data(), planes)) return keepRunning;
+    if (saveScenario(scenarioFile, scenarioHeader, scenarioIndex.data(), planes)) {
+      rememberFileOnDisk();
+      return keepRunning;
+    }
     // Nobody else's data is in a file made a moment ago: leave no torn one behind.
     say("Couldn't write the new file %s.\n", name);
     useScenarioFile(nullptr);
@@ -58,7 +62,10 @@ static int loadOrCreate(const char* name) {
   }
   ScenarioCheck check = readScenarioIndex(scenarioFile, scenarioHeader, scenarioIndex, planeCount, planeCount);
   if (check == ScenarioOk && !loadPlanes(scenarioFile, scenarioIndex.data(), planes)) check = ScenarioReadError;
-  if (check == ScenarioOk) return keepRunning;
+  if (check == ScenarioOk) {
+    rememberFileOnDisk();
+    return keepRunning;
+  }
   say(refusal(check), name);
   useScenarioFile(nullptr);
   return exitFailure;

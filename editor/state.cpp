@@ -24,6 +24,8 @@ uint8_t savedPalette[paletteBytes] = {};
 uint8_t editorPalette[paletteBytes] = {};
 
 bool unsavedChanges = false;
+bool fileOnDiskKnown = false;
+uint64_t fileOnDiskDigest = 0;
 const char* panelWarning = nullptr;
 const Button* armedCommand = nullptr;
 const char* coveredWarning = nullptr;
@@ -45,6 +47,8 @@ void resetEditorState() {
   std::memset(savedPalette, 0, sizeof savedPalette);
   std::memset(editorPalette, 0, sizeof editorPalette);
   unsavedChanges = false;
+  fileOnDiskKnown = false;
+  fileOnDiskDigest = 0;
   panelWarning = nullptr;
   armedCommand = nullptr;
   coveredWarning = nullptr;

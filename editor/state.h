@@ -42,6 +42,10 @@ extern uint8_t editorPalette[paletteBytes];  // the saved one with the editor's 
 
 // Planes differ from the file since the last load or SAVE.
 extern bool unsavedChanges;
+// What the file at the path held when it was last loaded or saved, so that
+// SAVE can tell when another program has written it since.
+extern bool fileOnDiskKnown;
+extern uint64_t fileOnDiskDigest;
 // A line that the panel shows until the next SAVE or RELOAD that succeeds
 // ("SAVE FAILED"), or nullptr.
 extern const char* panelWarning;

@@ -48,3 +48,15 @@ bool copyStream(FILE* from, FILE* to) {
     if (std::fwrite(chunk, 1, got, to) != got) return false;
   return !std::ferror(from);
 }
+
+bool streamDigest(FILE* file, uint64_t& digest) {
+  std::clearerr(file);
+  if (std::fseek(file, 0, SEEK_SET) != 0) return false;
+  uint64_t hash = 0xcbf29ce484222325u;
+  unsigned char chunk[65536];
+  size_t got;
+  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+    for (size_t i = 0; i < got; ++i) hash = (hash ^ chunk[i]) * 0x100000001b3u;
+  digest = hash;
+  return !std::ferror(file);
+}

@@ -17,3 +17,7 @@ void putLe16(uint8_t* p, uint16_t v);
 void putLe32(uint8_t* p, uint32_t v);
 // Copies everything `from` holds, from its start, to `to` at its position.
 bool copyStream(FILE* from, FILE* to);
+// A digest (64-bit FNV-1a) of everything a stream holds, from its start: it
+// tells whether a file still holds the bytes once read or written, where a
+// modification time of a second or more cannot. False on a read error.
+bool streamDigest(FILE* file, uint64_t& digest);

@@ -16,3 +16,4 @@ add_dependencies(editor_tests fieldplan)
 gtest_discover_tests(editor_tests DISCOVERY_TIMEOUT 30)
 
 add_window_test(editor_real_window editor_window_test.py $<TARGET_FILE:fieldplan>)
+add_window_test(editor_outside_change editor_outside_change_test.py $<TARGET_FILE:fieldplan> $<TARGET_FILE:plotdrop>)

@@ -5,6 +5,7 @@
 // documented exit code and message, and leave a refused file as it was.
 // Then the editor, on the headless backend, when its file changes under it
 // between start-up and RELOAD or SAVE.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -526,14 +527,35 @@ void editEveryPlane() {
   }
 }
 
-// Starts the editor on the sample scenario, and edits it.
-void startAndEdit() {
+// Starts the editor on the sample scenario, and edits it unless told not to.
+void startAndEdit(bool edit = true) {
   headless::reset();
   ASSERT_TRUE(writeFileBytes(fileName, sampleScenario()));
   runUntilScriptEnds({fileName});
   ASSERT_NE(scenarioFile, nullptr);
+  if (!edit) return;
   editEveryPlane();
   ASSERT_TRUE(unsavedChanges);
+}
+
+// What another editor's SAVE does: a new file renamed over the old one.
+std::function<void()> renamedOver(const Bytes& bytes) {
+  return [bytes] {
+    ASSERT_TRUE(writeFileBytes("replacement", bytes));
+    ASSERT_EQ(std::rename("replacement", fileName.c_str()), 0);
+  };
+}
+
+const char* const changedText = "CHANGED ON DISK!";
+
+// The first SAVE after the file changed on disk wrote nothing and says so.
+testing::AssertionResult saveWarned(const Bytes& onDisk, bool edited) {
+  if (!panelWarning || std::strcmp(panelWarning, changedText) != 0)
+    return testing::AssertionFailure() << "the panel warns " << (panelWarning ? panelWarning : "nothing");
+  if (!textShown(480, 150, changedText, 16)) return testing::AssertionFailure() << "the warning is not shown";
+  if (headless::windowTitle() != "fieldplan - " + fileName + (edited ? " *" : ""))
+    return testing::AssertionFailure() << "the title is " << headless::windowTitle();
+  return sameBytes(readFileBytes(fileName), onDisk);
 }
 
 void pressButton(const char* button) {
@@ -608,6 +630,11 @@ void reloadThenSave(const Change& c) {
   }
 
   pressButton("SAVE");
+  if (!c.readable && c.now) {
+    // Not the file loaded, and not read: SAVE asks first.
+    EXPECT_TRUE(saveWarned(*c.now, true));
+    pressButton("SAVE");
+  }
   EXPECT_TRUE(saveWorked());
 }
 
@@ -635,12 +662,6 @@ TEST_F(FileChangedUnderTheEditor, ReloadOfAFileRemovedOrReplacedByAnother) {
   const Bytes other = otherScenario();
   Bytes longer = other;
   longer.insert(longer.end(), 1000, 0x77);
-  auto renamedOver = [](const Bytes& bytes) {
-    return [bytes] {
-      ASSERT_TRUE(writeFileBytes("replacement", bytes));
-      ASSERT_EQ(std::rename("replacement", fileName.c_str()), 0);
-    };
-  };
   const Change changes[] = {
       {"removed", [] { ASSERT_TRUE(fs::remove(fileName)); }, std::nullopt, false},
       {"replaced by a shorter file", renamedOver(cut(other, 20000)), cut(other, 20000), false},
@@ -658,6 +679,8 @@ TEST_F(FileChangedUnderTheEditor, SaveWritesTheFileNowAtThePath) {
   ASSERT_EQ(link("replacement", "second-name"), 0);
   ASSERT_EQ(std::rename("replacement", fileName.c_str()), 0);
   pressButton("SAVE");
+  EXPECT_TRUE(saveWarned(otherScenario(), true));
+  pressButton("SAVE");
   EXPECT_TRUE(saveWorked());
   EXPECT_TRUE(sameBytes(readFileBytes("second-name"), readFileBytes(fileName)));
 
@@ -667,9 +690,74 @@ TEST_F(FileChangedUnderTheEditor, SaveWritesTheFileNowAtThePath) {
   ASSERT_TRUE(fs::remove(fileName));
   ASSERT_TRUE(fs::create_directory(fileName));
   pressButton("SAVE");
+  EXPECT_STREQ(panelWarning, changedText);
+  pressButton("SAVE");
   EXPECT_STREQ(panelWarning, "SAVE FAILED");
   EXPECT_EQ(headless::windowTitle(), "fieldplan - " + fileName + " *");
   EXPECT_TRUE(fs::is_directory(fileName) && fs::is_empty(fileName));
+}
+
+// Another program wrote the file since it was loaded or saved: the first
+// SAVE writes nothing and warns, with edits of its own or without; a second
+// press writes. plotdrop writes in place; a rewrite within the same second
+// keeps the length and the modification time.
+TEST_F(FileChangedUnderTheEditor, SaveWarnsBeforeItOverwritesAnOutsideChange) {
+  const struct {
+    const char* what;
+    std::function<void()> change;
+  } changes[] = {
+      {"plotdrop",
+       [] {
+         ASSERT_TRUE(writeFileBytes("new.map", patternMap()));
+         const RunResult run = runTool(PLOTDROP_BIN, {"new.map", fileName});
+         ASSERT_EQ(run.exitCode, 0) << run.out;
+       }},
+      {"another editor's SAVE", renamedOver(otherScenario())},
+      {"rewritten with the same length and time",
+       [] {
+         struct stat before {};
+         ASSERT_EQ(stat(fileName.c_str(), &before), 0);
+         ASSERT_TRUE(writeFileBytes(fileName, otherScenario()));
+         const timespec times[2] = {before.st_atim, before.st_mtim};
+         ASSERT_EQ(utimensat(AT_FDCWD, fileName.c_str(), times, 0), 0);
+       }},
+  };
+  for (const auto& c : changes) {
+    for (const bool edited : {false, true}) {
+      SCOPED_TRACE(testing::Message() << c.what << (edited ? ", with edits" : ", without edits"));
+      startAndEdit(edited);
+      c.change();
+      const Bytes outside = readFileBytes(fileName);
+      pressButton("SAVE");
+      EXPECT_TRUE(saveWarned(outside, edited));
+      pressButton("SAVE");
+      EXPECT_TRUE(saveWorked());
+      // What was saved is what the next SAVE compares with.
+      pressButton("SAVE");
+      EXPECT_EQ(panelWarning, nullptr);
+    }
+  }
+}
+
+// One press is one press, however long SAVE is held; RELOAD after the
+// warning loads the file as it now is, and SAVE then has nothing to ask.
+TEST_F(FileChangedUnderTheEditor, AHeldSaveWarnsOnceAndReloadTakesTheFileAsItIs) {
+  startAndEdit();
+  renamedOver(otherScenario())();
+  const Point save = buttonPoint("SAVE");
+  headless::press(save.x, save.y);
+  headless::hold(5);
+  headless::release();
+  EXPECT_THROW(runMainLoop(), headless::ScriptExhausted);
+  EXPECT_TRUE(saveWarned(otherScenario(), true));
+
+  pressButton("RELOAD");
+  EXPECT_EQ(panelWarning, nullptr);
+  EXPECT_EQ(headless::windowTitle(), "fieldplan - " + fileName);
+  EXPECT_TRUE(keptOrRead(Planes{}, otherScenario(), true));
+  pressButton("SAVE");
+  EXPECT_TRUE(saveWorked());
+  EXPECT_TRUE(sameBytes(readFileBytes(fileName), otherScenario()));
 }
 
 // A RELOAD that read nothing changed nothing: no unsaved mark appears.
