@@ -9,8 +9,8 @@ constexpr HelpLine operands[] = {
 constexpr HelpLine keys[] = {
     {"Esc, Ctrl+C", "CLOSE: end the editor, unsaved changes after a second press (in a palette: close it)"},
     {"e", "EDIT: type a value for the current cell; Esc cancels"},
-    {"s", "SAVE: write the file"},
-    {"r", "RELOAD: read the planes from the file again, dropping unsaved changes"},
+    {"s", "SAVE: write the file; twice when another program changed it"},
+    {"r", "RELOAD: read the file as it is now, dropping unsaved changes"},
     {"k", "KILL: empty the current cell of the current plane"},
     {"o", "OWNER: choose the owner of new structures and units"},
     {"t", "on the OVERLAY plane: put TI12 in the current cell"},
