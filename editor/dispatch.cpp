@@ -1,7 +1,13 @@
 #include "dispatch.h"
 
+#include <algorithm>
+
 #include "cell_panel.h"
 #include "confirm_press.h"
+#include "fieldplan_help.h"
+#include "history.h"
+#include "key_help.h"
+#include "keys.h"
 #include "layout.h"
 #include "map_view.h"
 #include "owner_chooser.h"
@@ -20,9 +26,9 @@ static void selectPlane(int plane) {
   standardRedraw();
 }
 
-static void moveCursor(int pixelX, int pixelY) {
-  int x = cellAtPixel(pixelX);
-  int y = cellAtPixel(pixelY);
+// Moves the cursor box and shows the new cell in the panel; the map itself is
+// not repainted.
+static void moveCursorTo(int x, int y) {
   eraseCursorBox(cursorX, cursorY);
   drawCursorBox(x, y);
   cursorX = static_cast<int16_t>(x);
@@ -30,9 +36,28 @@ static void moveCursor(int pixelX, int pixelY) {
   showCellInfo(x, y);
 }
 
+static void moveCursor(int pixelX, int pixelY) { moveCursorTo(cellAtPixel(pixelX), cellAtPixel(pixelY)); }
+
+// An arrow key: one cell, or eight with Shift, stopping at the edges.
+static void arrowKey(const InputEvent& event) {
+  if (event.kind != KeyInput) return;
+  int dx = 0, dy = 0;
+  switch (event.key) {
+    case keyLeft: dx = -1; break;
+    case keyRight: dx = 1; break;
+    case keyUp: dy = -1; break;
+    case keyDown: dy = 1; break;
+    default: return;
+  }
+  const int step = (event.flags & ShiftedInput) ? 8 : 1;
+  moveCursorTo(std::clamp(cursorX + dx * step, 0, planeSide - 1), std::clamp(cursorY + dy * step, 0, planeSide - 1));
+}
+
+static bool isKey(const InputEvent& event, int16_t key) { return event.kind == KeyInput && event.key == key; }
+
 // Shown on the panel's warning line by a CLOSE that would lose changes.
-static const char* const notSavedText = "UNSAVED! CLOSE=QUIT";
-static_assert(sizeof "UNSAVED! CLOSE=QUIT" - 1 <= warningLength);
+static constexpr char notSavedText[] = "UNSAVED! CLOSE=QUIT";
+static_assert(sizeof notSavedText - 1 <= warningLength);
 
 // Shown by a SAVE that would overwrite what another program wrote to the
 // file since it was loaded or saved; a second SAVE overwrites it, RELOAD
@@ -63,6 +88,18 @@ static void afterDialog() {
   standardRedraw();
   dialogRunning = 1;
   if (editorRunning) waitForRelease();
+}
+
+// Undo and redo show the plane and the cell they changed.
+static void undoOrRedo(bool undo) {
+  if (undo ? undoStep() : redoStep()) standardRedraw();
+}
+
+static void showHelp() {
+  const InputEvent closing = showKeyHelp(fieldplanHelp);
+  if (closing.kind == NoInput) editorRunning = 0;
+  if (closing.kind == CloseInput) closeEditor(closing);
+  standardRedraw();
 }
 
 static void killCell() {
@@ -98,10 +135,20 @@ static void dispatchMainScreen(InputEvent event) {
   if (saveButton->hit(event) && (!fileChangedOnDisk() || confirmPress(saveButton, event, changedOnDiskText)))
     saveToFile();
   if (killButton->hit(event)) killCell();
-  if (event.kind == KeyInput && event.key == tiberiumKey && currentPlane == OverlayPlane) {
+  if (isKey(event, tiberiumKey) && currentPlane == OverlayPlane) {
     setCell(OverlayPlane, cursorX, cursorY, 18);
     standardRedraw();
   }
+  arrowKey(event);
+  if (isKey(event, keyEnter)) {
+    chooseType();
+    afterDialog();
+  }
+  if (isKey(event, keyTab)) selectPlane((currentPlane + 1) % planeCount);
+  if (isKey(event, keyShiftTab)) selectPlane((currentPlane + planeCount - 1) % planeCount);
+  if (isKey(event, keyCtrlZ)) undoOrRedo(true);
+  if (isKey(event, keyCtrlY)) undoOrRedo(false);
+  if (isKey(event, keyF1)) showHelp();
 }
 
 // NW Bridge (17) and EW Fjord (18) come last; a click hits one box at most,
@@ -152,6 +199,7 @@ void dispatch(InputEvent event, DispatchMode mode) {
     case MainScreen:
       startConfirmTurn();
       dispatchMainScreen(event);
+      closeStep();  // whatever this action changed is one step
       endConfirmTurn();
       break;
     case TypeChooser: dispatchTypeChooser(event); break;

@@ -7,15 +7,25 @@ constexpr HelpLine operands[] = {
 };
 
 constexpr HelpLine keys[] = {
-    {"Esc, Ctrl+C", "CLOSE: end the editor, unsaved changes after a second press (in a palette: close it)"},
-    {"e", "EDIT: type a value for the current cell; Esc cancels"},
+    {"left click", "on the map: make that cell current"},
+    {"right click", "on the map: the palette for the cell"},
+    {"left click", "in a palette: pick that box"},
+    {"arrows", "move the current cell"},
+    {"Shift+arrows", "move the current cell by 8"},
+    {"Enter", "open the palette, as a right click"},
+    {"Tab", "next plane (MAP ... SMUDGE, round)"},
+    {"Shift+Tab", "previous plane"},
+    {"MAP..SMDGE", "buttons: choose the plane"},
+    {"e", "EDIT: type a value; Esc cancels"},
+    {"k", "KILL: empty the current cell"},
+    {"t", "OVERLAY plane: TI12 in the cell"},
+    {"o", "OWNER: owner of new structures, units"},
+    {"Ctrl+Z", "undo the last change (up to 10000)"},
+    {"Ctrl+Y", "redo it"},
     {"s", "SAVE: write the file; twice when another program changed it"},
-    {"r", "RELOAD: read the file as it is now, dropping unsaved changes"},
-    {"k", "KILL: empty the current cell of the current plane"},
-    {"o", "OWNER: choose the owner of new structures and units"},
-    {"t", "on the OVERLAY plane: put TI12 in the current cell"},
-    {"left click", "on the map: make the clicked cell current"},
-    {"right click", "on the map: open the palette of the current plane"},
+    {"r", "RELOAD: read the file as it is now"},
+    {"Esc, Ctrl+C", "CLOSE: end without saving (twice when changes are unsaved); in a palette: close it"},
+    {"F1", "this help"},
 };
 
 }  // namespace

@@ -1,11 +1,14 @@
 #include "scenario_file.h"
 
+#include <cstring>
+
 #include <sys/stat.h>
 
 #include <cerrno>
 
 #include "cell_panel.h"
 #include "fileio.h"
+#include "history.h"
 #include "replace_file.h"
 #include "state.h"
 #include "window_title.h"
@@ -77,7 +80,7 @@ bool saveToFile() {
   const ReplaceResult result = saveByReplacing();
   const bool saved = result == CannotReplace ? saveInPlace() : result == FileReplaced;
   if (saved) {
-    setUnsavedChanges(false);
+    markSaved();
     rememberFileOnDisk();
   }
   setWarning(saved ? nullptr : saveFailedText);
@@ -88,6 +91,8 @@ bool reloadFromFile() {
   // The file now at the path, which may have been removed or replaced since
   // it was opened; its index is checked as at start-up before any plane is
   // read, and a file that fails the check leaves every plane as it was.
+  static Planes before;  // what RELOAD changes is one step of the history
+  std::memcpy(before, planes, sizeof planes);
   bool loaded = false;
   bool readPlanes = false;
   // A file the user may only read is loaded all the same: SAVE opens the
@@ -111,7 +116,11 @@ bool reloadFromFile() {
   // A RELOAD that read no plane changed nothing, so the mark stays as it
   // was; cells a failed read did not deliver kept their values, edited or
   // not, so the planes may then differ from any file.
-  if (loaded || readPlanes) setUnsavedChanges(!loaded);
+  noteChangesSince(before);
+  if (loaded)
+    markSaved();
+  else if (readPlanes)
+    markFileUnknown();
   panelWarning = loaded ? nullptr : reloadFailedText;
   return loaded;
 }

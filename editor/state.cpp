@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "history.h"
 #include "owner_chooser.h"
 #include "window_title.h"
 
@@ -49,6 +50,7 @@ void resetEditorState() {
   unsavedChanges = false;
   fileOnDiskKnown = false;
   fileOnDiskDigest = 0;
+  resetHistory();
   panelWarning = nullptr;
   armedCommand = nullptr;
   coveredWarning = nullptr;
@@ -59,6 +61,7 @@ void resetEditorState() {
 
 void setCell(int plane, int x, int y, uint16_t value) {
   if (planes[plane][x][y] == value) return;
+  noteCellChange(plane, x, y, planes[plane][x][y], value);
   planes[plane][x][y] = value;
   setUnsavedChanges(true);
 }

@@ -5,6 +5,8 @@ add_executable(editor_tests
   editor_chooser_tests.cpp
   editor_close_guard_tests.cpp
   editor_dispatch_tests.cpp
+  editor_history_tests.cpp
+  editor_keys_tests.cpp
   editor_map_view_tests.cpp
   editor_panel_tests.cpp
   editor_startup_tests.cpp

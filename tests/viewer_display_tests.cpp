@@ -5,7 +5,10 @@
 #include "display.h"
 #include "graphics.h"
 #include "headless.h"
+#include "key_help.h"
+#include "keys.h"
 #include "state.h"
+#include "tilescope_help.h"
 #include "viewer_support.h"
 
 namespace viewertest {
@@ -167,6 +170,35 @@ TEST_F(ViewerDisplayTest, ClickingTheCurrentCellRedrawsTheSameScreen) {
   headless::click(52, 54);
   runUntilScriptEnds({"general.mix"});
   EXPECT_TRUE(std::equal(once.begin(), once.end(), frameBuffer()));
+}
+
+TEST_F(ViewerDisplayTest, F1ShowsTheKeysUntilAKeyOrClickThatDoesNothingElse) {
+  ASSERT_TRUE(writeFileBytes("general.mix", archiveOfMaps({mapBytes(0x0001), mapBytes(0x0002)})));
+  headless::click(50, 50);
+  runUntilScriptEnds({"general.mix"});
+  std::vector<uint8_t> before(frameBuffer(), frameBuffer() + screenWidth * screenHeight);
+
+  for (bool byKey : {true, false}) {
+    SCOPED_TRACE(byKey ? "closed by a key" : "closed by a click");
+    headless::reset();
+    headless::click(50, 50);
+    headless::key(static_cast<uint16_t>(keyF1));
+    runUntilScriptEnds({"general.mix"});
+    EXPECT_TRUE(textShown(22, 20, "tilescope: keys and mouse", 0, 30));
+    EXPECT_TRUE(textShown(22, 48, keyHelpLines(tilescopeHelp)[2], 0, 30));
+
+    headless::reset();
+    headless::click(50, 50);
+    headless::key(static_cast<uint16_t>(keyF1));
+    if (byKey)
+      headless::key(static_cast<uint16_t>(keyRight));  // NEXT's key: only closes the help
+    else
+      headless::click(nextX, nextY);
+    runUntilScriptEnds({"general.mix"});
+    EXPECT_EQ(mapIndex, 0);
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), frameBuffer())) << "the screen is as before";
+  }
+  EXPECT_LE(keyHelpLines(tilescopeHelp).size(), static_cast<size_t>(keyHelpRows));
 }
 
 }  // namespace

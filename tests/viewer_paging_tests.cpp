@@ -47,7 +47,7 @@ class ViewerPagingTest : public ViewerTest {
   }
 };
 
-enum Step { Next, Prev, RightArrow, LeftArrow, RightClickNext, MiddleClickPrev };
+enum Step { Next, Prev, RightArrow, LeftArrow, RightClickNext, MiddleClickPrev, WheelTowards, WheelAway };
 
 void script(Step step) {
   switch (step) {
@@ -57,6 +57,8 @@ void script(Step step) {
     case LeftArrow: return headless::key(keyLeft);
     case RightClickNext: return headless::click(nextX, nextY, 2);
     case MiddleClickPrev: return headless::click(prevX, prevY, 4);
+    case WheelTowards: return headless::wheel(1);
+    case WheelAway: return headless::wheel(-1);
   }
 }
 
@@ -76,6 +78,9 @@ TEST_F(ViewerPagingTest, PagesWrapRoundAndKeepTheCursor) {
       {3, {LeftArrow}, 2},
       {3, {RightClickNext}, 1},
       {3, {MiddleClickPrev}, 2},
+      {3, {WheelTowards}, 1},
+      {3, {WheelAway}, 2},
+      {3, {WheelTowards, WheelTowards, WheelAway}, 1},
       {1, {Next}, 0},
       {1, {Prev, Prev}, 0},
   };

@@ -12,3 +12,7 @@ constexpr int16_t keyLeft = 0x4B00;
 constexpr int16_t keyUp = 0x4800;
 constexpr int16_t keyDown = 0x5000;
 constexpr int16_t keyCtrlC = 0x2E03;
+constexpr int16_t keyShiftTab = 0x0F00;
+constexpr int16_t keyF1 = 0x3B00;
+constexpr int16_t keyCtrlZ = 0x2C1A;
+constexpr int16_t keyCtrlY = 0x1519;

@@ -4,8 +4,11 @@
 
 #include "display.h"
 #include "graphics.h"
+#include "key_help.h"
+#include "keys.h"
 #include "paging.h"
 #include "state.h"
+#include "tilescope_help.h"
 
 static void repaintAfterPaging() {
   drawMapGrid();
@@ -43,5 +46,21 @@ void handleEvent(InputEvent event) {
   if (prevButton->hit(event)) {
     previousMap();
     repaintAfterPaging();
+  }
+
+  // The wheel pages: a notch towards the user as NEXT, away as PREV.
+  if (event.kind == WheelInput) {
+    if (event.wheel > 0)
+      nextMap();
+    else
+      previousMap();
+    repaintAfterPaging();
+  }
+
+  if (event.kind == KeyInput && event.key == keyF1) {
+    const InputEvent closing = showKeyHelp(tilescopeHelp);
+    if (closing.kind == NoInput || closing.kind == CloseInput) viewerRunning = 0;
+    drawMapGrid();
+    drawCursorBox(cursorX, cursorY);
   }
 }

@@ -8,11 +8,13 @@ constexpr HelpLine operands[] = {
 };
 
 constexpr HelpLine keys[] = {
-    {"Esc, Ctrl+C", "CLOSE: end the viewer"},
-    {"s", "SAVE: write the map shown to the map file"},
     {"Right arrow", "NEXT: the next map (after the last, the first)"},
     {"Left arrow", "PREV: the previous map"},
+    {"mouse wheel", "towards you: NEXT; away: PREV"},
+    {"s", "SAVE: write the map shown to the map file"},
     {"left click", "on the map: show that cell's two bytes and its cell number"},
+    {"Esc, Ctrl+C", "CLOSE: end the viewer"},
+    {"F1", "this help"},
 };
 
 }  // namespace

@@ -1,0 +1,42 @@
+// Undo and redo of the changes to the planes.
+//
+// Every change of a cell is noted in the step being built (setCell does it);
+// the dispatcher closes the step after each user action, so one action is
+// one step, and an action that changed no cell makes none. A step holds only
+// the cells it changed. The last historyLimit steps are kept: a new step
+// beyond them forgets the oldest, which can then no longer be undone. A new
+// step after an undo drops the steps that could have been redone.
+//
+// The history also knows which of its states the file holds (the last load,
+// RELOAD or SAVE), and keeps the unsaved mark of the title in step with it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "scenario.h"
+
+constexpr size_t historyLimit = 10000;
+
+// Forgets every step; the planes as they are now are the file's.
+void resetHistory();
+
+void noteCellChange(int plane, int x, int y, uint16_t before, uint16_t after);
+// Notes every cell that differs from `before` (a RELOAD).
+void noteChangesSince(const Planes& before);
+// Closes the step being built; one that changed nothing is dropped.
+void closeStep();
+
+// Puts back the cells of the last step (takes its changes again), makes its
+// plane current and its first changed cell the current cell. False, and
+// nothing changed, when there is no step to undo (redo).
+bool undoStep();
+bool redoStep();
+
+// The planes are now what the file holds (a SAVE or RELOAD that succeeded).
+void markSaved();
+// The file holds none of the history's states (a RELOAD that failed midway).
+void markFileUnknown();
+
+size_t undoableSteps();
+size_t redoableSteps();
