@@ -19,3 +19,4 @@ gtest_discover_tests(editor_tests DISCOVERY_TIMEOUT 30)
 
 add_window_test(editor_real_window editor_window_test.py $<TARGET_FILE:fieldplan>)
 add_window_test(editor_outside_change editor_outside_change_test.py $<TARGET_FILE:fieldplan> $<TARGET_FILE:plotdrop>)
+add_window_test(editor_close_guard editor_close_guard_test.py $<TARGET_FILE:fieldplan>)

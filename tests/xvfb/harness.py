@@ -16,6 +16,7 @@ programs' 640 x 480 picture, whatever the window's size and scale.
         app.press(100, 100); app.release()   # hold a button down
         app.move(200, 200)
         app.key("ctrl+c")               # xdotool key names: Return, Escape, Right, e, ...
+        app.close_window()              # its close button, as a window manager sends it
         app.type("-5\\n")               # literal text ("\\n" is typed as Return)
         shot = app.screenshot()         # Screenshot: .pixel(x, y) -> (r, g, b), .rgb bytes
         code, out, err = app.wait_exit(timeout=10)
@@ -29,6 +30,8 @@ standard input is closed. On a failure, TimeoutError and AssertionError
 messages say what was awaited.
 """
 
+import ctypes
+import ctypes.util
 import os
 import shutil
 import signal
@@ -124,6 +127,42 @@ def _parse_xwd(data):
         return bytes(rgb)
 
     return width, height, get, rows
+
+
+class _XClientMessageEvent(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+
+
+class _XEvent(ctypes.Union):
+    _fields_ = [("xclient", _XClientMessageEvent), ("pad", ctypes.c_long * 24)]
+
+
+def _send_delete_window(display_name, window):
+    x11 = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x11.XInternAtom.restype = ctypes.c_ulong
+    x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
+    x11.XFlush.argtypes = [ctypes.c_void_p]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    connection = x11.XOpenDisplay(display_name.encode())
+    if not connection:
+        raise RuntimeError(f"cannot open display {display_name}")
+    try:
+        event = _XEvent()
+        event.xclient.type = 33  # ClientMessage
+        event.xclient.window = window
+        event.xclient.message_type = x11.XInternAtom(connection, b"WM_PROTOCOLS", 0)
+        event.xclient.format = 32
+        event.xclient.data[0] = x11.XInternAtom(connection, b"WM_DELETE_WINDOW", 0)
+        event.xclient.data[1] = 0  # CurrentTime
+        x11.XSendEvent(connection, window, 0, 0, ctypes.byref(event))
+        x11.XFlush(connection)
+    finally:
+        x11.XCloseDisplay(connection)
 
 
 class Program:
@@ -270,6 +309,11 @@ class Program:
 
     def release(self, button=1):
         self._xdotool("mouseup", button)
+
+    def close_window(self):
+        """Presses the window's close button: sends the WM_DELETE_WINDOW
+        message a window manager would send (there is none on the Xvfb)."""
+        _send_delete_window(self.display.name, int(self.window))
 
     def key(self, *names):
         """xdotool key names, e.g. "e", "shift+e", "ctrl+c", "Escape", "Return", "Right"."""

@@ -1,0 +1,116 @@
+"""fieldplan's CLOSE with unsaved changes, in a real window under Xvfb.
+
+Usage: editor_close_guard_test.py PATH/TO/fieldplan
+
+1. An edit, then Esc: the editor warns and keeps running, the file is
+   unchanged; Esc again ends it, and the file is still unchanged.
+2. An edit taken back with Ctrl+Z, then Esc: the editor ends at once.
+3. An edit, then the window's close button: it warns; pressed again, the
+   editor ends.
+4. SIGTERM with unsaved changes ends the editor at once.
+Exits 77 when Xvfb or xdotool is missing.
+"""
+
+import os
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from harness import Display, missing_tools  # noqa: E402
+from screen_text import read_text  # noqa: E402
+
+WARNING_COLOUR = (186, 52, 4)  # the editor's colour 16: 46, 13, 1 in 6 bits
+WARNING = "UNSAVED! CLOSE=QUIT"
+TITLE = "fieldplan - scen.dat"
+
+
+def check(condition, message):
+    if not condition:
+        raise AssertionError(message)
+
+
+def read(path):
+    with open(path, "rb") as file:
+        return file.read()
+
+
+class Editor:
+    def __init__(self, display, program, workdir):
+        self.display = display
+        self.app = display.start([program, "scen.dat"], cwd=workdir)
+        self.window = self.app.wait_for_window()
+        self.app.wait_until(lambda: self.app.pixel(494, 174) != (0, 0, 0), what="the buttons")
+
+    def title(self):
+        return subprocess.run(["xdotool", "getwindowname", self.window], env=self.display.env,
+                              capture_output=True, text=True, timeout=10).stdout.strip()
+
+    def wait_title(self, title):
+        self.app.wait_until(lambda: self.title() == title, what=f"the title {title!r}")
+
+    def warning(self):
+        return read_text(self.app.screenshot(), 480, 150, 19, WARNING_COLOUR)
+
+    def edit(self):
+        """Tab to the OVERLAY plane and t: TI12 in the current cell."""
+        self.app.key("Tab", "t")
+        self.wait_title(TITLE + " *")
+
+    def expect_warned(self, what):
+        self.app.wait_until(lambda: self.warning() == WARNING, what=f"the warning after {what}")
+        time.sleep(0.5)
+        check(self.app.running(), f"{what} ended the editor with unsaved changes")
+        check(self.title() == TITLE + " *", f"the title lost its mark: {self.title()}")
+
+    def expect_ended(self, what):
+        code, out, err = self.app.wait_exit(timeout=10)
+        check(code == 0, f"{what}: exit {code}, {out!r}, {err!r}")
+        check(out.startswith("Korvath Scenario Editor\n"), f"{what}: printed {out!r}")
+
+
+def main():
+    if missing_tools():
+        print("skipped: missing", ", ".join(missing_tools()))
+        return 77
+    program = os.path.abspath(sys.argv[1])
+    with tempfile.TemporaryDirectory() as workdir, Display() as display:
+        scenario = os.path.join(workdir, "scen.dat")
+
+        editor = Editor(display, program, workdir)
+        original = read(scenario)
+        editor.edit()
+        editor.app.key("Escape")
+        editor.expect_warned("Esc")
+        check(read(scenario) == original, "the first Esc changed the file")
+        editor.app.key("Escape")
+        editor.expect_ended("Esc again")
+        check(read(scenario) == original, "the second Esc changed the file")
+
+        editor = Editor(display, program, workdir)
+        editor.edit()
+        editor.app.key("ctrl+z")
+        editor.wait_title(TITLE)
+        editor.app.key("Escape")
+        editor.expect_ended("Esc after Ctrl+Z")
+
+        editor = Editor(display, program, workdir)
+        editor.edit()
+        editor.app.close_window()
+        editor.expect_warned("the window's close button")
+        editor.app.close_window()
+        editor.expect_ended("the close button again")
+
+        editor = Editor(display, program, workdir)
+        editor.edit()
+        editor.app.process.send_signal(signal.SIGTERM)
+        editor.expect_ended("SIGTERM")
+        check(read(scenario) == original, "the file changed")
+    print("editor close guard test passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
