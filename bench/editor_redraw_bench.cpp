@@ -6,9 +6,9 @@
 #include "dispatch.h"
 #include "graphics.h"
 #include "headless.h"
-#include "map_view.h"
+#include "stacked_planes.h"
 #include "sample_data.h"
-#include "state.h"
+#include "editor_state.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "headless.h"
 #include "paging.h"
 #include "sample_data.h"
-#include "state.h"
+#include "viewer_state.h"
 
 namespace {
 

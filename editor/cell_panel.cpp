@@ -4,11 +4,11 @@
 #include <string>
 
 #include "catalogues.h"
-#include "colours.h"
+#include "editor_colours.h"
 #include "console.h"
 #include "graphics.h"
 #include "lineinput.h"
-#include "state.h"
+#include "editor_state.h"
 
 const unsigned valueLimits[6] = {0xFF, 28, 32, 61, 22, 15};
 

@@ -1,7 +1,7 @@
 #include "confirm_press.h"
 
 #include "cell_panel.h"
-#include "state.h"
+#include "editor_state.h"
 
 namespace {
 const Button* armedBefore = nullptr;  // armed when the event being tested came

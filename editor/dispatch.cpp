@@ -9,10 +9,10 @@
 #include "key_help.h"
 #include "keys.h"
 #include "layout.h"
-#include "map_view.h"
+#include "stacked_planes.h"
 #include "owner_chooser.h"
 #include "scenario_file.h"
-#include "state.h"
+#include "editor_state.h"
 #include "type_chooser.h"
 
 void standardRedraw() {
@@ -167,7 +167,7 @@ static bool windowCloses(const InputEvent& event) {
 
 static void dispatchTypeChooser(InputEvent event) {
   if (windowCloses(event) || closeButton->hit(event)) dialogRunning = 0;
-  std::span<SmallButton* const> boxes = paletteBoxes(currentPlane);
+  std::span<SmallButton* const> boxes = chooserBoxes(currentPlane);
   for (int i = 0; i < static_cast<int>(boxes.size()); ++i) {
     int box = currentPlane == MapPlane ? templateTestOrder[i] : i;
     if (boxes[box]->hit(event)) {

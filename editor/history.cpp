@@ -4,7 +4,7 @@
 #include <deque>
 #include <vector>
 
-#include "state.h"
+#include "editor_state.h"
 #include "window_title.h"
 
 namespace {

@@ -1,8 +1,6 @@
 #include "layout.h"
 
-Button* closeButton = nullptr;
 Button* editButton = nullptr;
-Button* saveButton = nullptr;
 Button* reloadButton = nullptr;
 Button* killButton = nullptr;
 Button* mapButton = nullptr;
@@ -12,7 +10,6 @@ Button* structuresButton = nullptr;
 Button* unitsButton = nullptr;
 Button* smudgeButton = nullptr;
 Button* ownerButton = nullptr;
-Tile* mapTile = nullptr;
 
 Windw* chooserFrame = nullptr;
 SmallButton* templateBoxes[40] = {};
@@ -32,7 +29,7 @@ const ButtonPlace mainButtons[mainButtonCount] = {
     {&smudgeButton, 550, 340, "SMDGE"},    {&ownerButton, 490, 380, "^OWNER"},
 };
 
-const int paletteColumnRows[6] = {19, 18, 19, 19, 19, 12};
+const int chooserColumnRows[6] = {19, 18, 19, 19, 19, 12};
 
 static std::span<SmallButton*> boxesOf(int plane) {
   switch (plane) {
@@ -45,7 +42,7 @@ static std::span<SmallButton*> boxesOf(int plane) {
   }
 }
 
-std::span<SmallButton* const> paletteBoxes(int plane) { return boxesOf(plane); }
+std::span<SmallButton* const> chooserBoxes(int plane) { return boxesOf(plane); }
 
 void createWidgets() {
   if (closeButton) return;
@@ -55,8 +52,8 @@ void createWidgets() {
   for (int plane = 0; plane < 6; ++plane) {
     std::span<SmallButton*> boxes = boxesOf(plane);
     for (int k = 0; k < static_cast<int>(boxes.size()); ++k) {
-      int column = k / paletteColumnRows[plane];
-      int row = k % paletteColumnRows[plane];
+      int column = k / chooserColumnRows[plane];
+      int row = k % chooserColumnRows[plane];
       boxes[k] = new SmallButton(20 + 110 * column, 20 + 20 * row);
     }
   }

@@ -1,15 +1,16 @@
 // Every widget of the editor. createWidgets builds them once, before the
 // editor first starts; they are never destroyed. The one widget made and
 // released while the editor runs is the owner chooser's panel (ownerFrame).
+// CLOSE, SAVE and the map tile, which the viewer has too, are declared in
+// screen_state.h.
 #pragma once
 
 #include <span>
 
+#include "screen_state.h"
 #include "widgets.h"
 
-extern Button* closeButton;
 extern Button* editButton;
-extern Button* saveButton;
 extern Button* reloadButton;
 extern Button* killButton;
 extern Button* mapButton;
@@ -19,7 +20,6 @@ extern Button* structuresButton;
 extern Button* unitsButton;
 extern Button* smudgeButton;
 extern Button* ownerButton;
-extern Tile* mapTile;
 
 extern Windw* chooserFrame;
 extern SmallButton* templateBoxes[40];
@@ -41,10 +41,10 @@ extern const ButtonPlace mainButtons[mainButtonCount];
 
 // A palette fills a column of boxes from the top, then the next column; this
 // is how many boxes each plane's palette puts in a column.
-extern const int paletteColumnRows[6];
+extern const int chooserColumnRows[6];
 
 // Builds every widget; later calls do nothing.
 void createWidgets();
 
 // The boxes of a plane's palette, in box order.
-std::span<SmallButton* const> paletteBoxes(int plane);
+std::span<SmallButton* const> chooserBoxes(int plane);

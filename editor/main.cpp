@@ -1,3 +1,3 @@
-#include "startup.h"
+#include "fieldplan.h"
 
 int main(int argc, char** argv) { return fieldplanMain(argc, argv); }

@@ -1,10 +1,10 @@
 #include "owner_chooser.h"
 
-#include "colours.h"
+#include "editor_colours.h"
 #include "dispatch.h"
 #include "graphics.h"
 #include "layout.h"
-#include "state.h"
+#include "editor_state.h"
 
 Windw* ownerFrame = nullptr;
 const char* const ownerLabels[4] = {"GDI", "NOD", "Neutral", "Special"};

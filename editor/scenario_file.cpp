@@ -10,7 +10,7 @@
 #include "fileio.h"
 #include "history.h"
 #include "replace_file.h"
-#include "state.h"
+#include "editor_state.h"
 #include "window_title.h"
 
 static const char* const saveFailedText = "SAVE FAILED";

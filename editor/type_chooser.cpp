@@ -1,19 +1,19 @@
 #include "type_chooser.h"
 
-#include "colours.h"
+#include "editor_colours.h"
 #include "dispatch.h"
 #include "graphics.h"
 #include "layout.h"
-#include "palettes.h"
-#include "state.h"
+#include "type_choices.h"
+#include "editor_state.h"
 
 void chooseType() {
   chooserFrame->draw();
-  std::span<SmallButton* const> boxes = paletteBoxes(currentPlane);
+  std::span<SmallButton* const> boxes = chooserBoxes(currentPlane);
   for (SmallButton* box : boxes) box->draw();
   hideCursor();
   for (int k = 0; k < static_cast<int>(boxes.size()); ++k)
-    drawText(1, labelColour, faceColour, paletteLabel(currentPlane, k), boxes[k]->x + 15, boxes[k]->y - 1);
+    drawText(1, labelColour, faceColour, choiceLabel(currentPlane, k), boxes[k]->x + 15, boxes[k]->y - 1);
   showCursor();
   while (dialogRunning) {
     waitEvent(editorEvent);
@@ -36,7 +36,7 @@ void pickType(int box) {
     writeStamp(templateStamps[box], cursorX, cursorY);
     return;
   }
-  unsigned value = objectPalette(currentPlane)[box].type;
+  unsigned value = objectChoices(currentPlane)[box].type;
   if (currentPlane == StructuresPlane || currentPlane == UnitsPlane) value += currentOwner * 256;
   setCell(currentPlane, cursorX, cursorY, static_cast<uint16_t>(value));
 }

@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "graphics.h"
-#include "state.h"
+#include "editor_state.h"
 
 std::string windowTitleText() {
   // The file's own name: a long path would push the mark out of sight.

@@ -7,7 +7,7 @@
 
 #include "archive.h"
 #include "fileio.h"
-#include "palettes.h"
+#include "type_choices.h"
 
 Bytes buildArchive(const std::vector<ArchiveItem>& items) {
   const size_t count = items.size();

@@ -9,8 +9,8 @@
 #include "keys.h"
 #include "layout.h"
 #include "owner_chooser.h"
-#include "palettes.h"
-#include "state.h"
+#include "type_choices.h"
+#include "editor_state.h"
 
 namespace editortest {
 namespace {
@@ -184,9 +184,9 @@ TEST_F(ChooserTest, PaletteShowsItsBoxesAndLabels) {
     clickCell(0, 0, 2);
     runUntilScriptEnds({"new.dat"});
     ASSERT_EQ(dialogRunning, 1);
-    std::span<SmallButton* const> boxes = paletteBoxes(c.plane);
+    std::span<SmallButton* const> boxes = chooserBoxes(c.plane);
     for (int k = 0; k < static_cast<int>(boxes.size()); ++k) {
-      EXPECT_TRUE(textShown(boxes[k]->x + 15, boxes[k]->y - 1, paletteLabel(c.plane, k), 0, 30, false)) << k;
+      EXPECT_TRUE(textShown(boxes[k]->x + 15, boxes[k]->y - 1, choiceLabel(c.plane, k), 0, 30, false)) << k;
       EXPECT_EQ(pixelAt(boxes[k]->x + 5, boxes[k]->y + 5), 30) << "face of box " << k;
     }
     EXPECT_EQ(pixelAt(6, 6), 31);       // the panel's lit edge

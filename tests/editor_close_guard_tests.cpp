@@ -5,13 +5,13 @@
 
 #include <functional>
 
-#include "colours.h"
+#include "editor_colours.h"
 #include "editor_support.h"
 #include "headless.h"
 #include "keys.h"
 #include "kit.h"
-#include "startup.h"
-#include "state.h"
+#include "fieldplan.h"
+#include "editor_state.h"
 
 namespace editortest {
 namespace {

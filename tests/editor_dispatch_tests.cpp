@@ -11,8 +11,8 @@
 #include "headless.h"
 #include "keys.h"
 #include "layout.h"
-#include "startup.h"
-#include "state.h"
+#include "fieldplan.h"
+#include "editor_state.h"
 
 namespace editortest {
 namespace {

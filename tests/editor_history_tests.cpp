@@ -10,8 +10,8 @@
 #include "headless.h"
 #include "history.h"
 #include "keys.h"
-#include "startup.h"
-#include "state.h"
+#include "fieldplan.h"
+#include "editor_state.h"
 
 namespace editortest {
 namespace {

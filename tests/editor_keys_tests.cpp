@@ -10,8 +10,8 @@
 #include "key_help.h"
 #include "keys.h"
 #include "kit.h"
-#include "startup.h"
-#include "state.h"
+#include "fieldplan.h"
+#include "editor_state.h"
 
 namespace editortest {
 namespace {

@@ -4,9 +4,9 @@
 #include "editor_support.h"
 #include "graphics.h"
 #include "headless.h"
-#include "map_view.h"
+#include "stacked_planes.h"
 #include "scenario.h"
-#include "state.h"
+#include "editor_state.h"
 
 namespace editortest {
 namespace {

@@ -6,7 +6,7 @@
 #include "graphics.h"
 #include "headless.h"
 #include "keys.h"
-#include "state.h"
+#include "editor_state.h"
 
 namespace editortest {
 namespace {

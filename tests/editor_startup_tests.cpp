@@ -12,8 +12,8 @@
 #include "graphics.h"
 #include "headless.h"
 #include "keys.h"
-#include "startup.h"
-#include "state.h"
+#include "fieldplan.h"
+#include "editor_state.h"
 
 namespace editortest {
 namespace {

@@ -9,8 +9,8 @@
 #include "graphics.h"
 #include "headless.h"
 #include "layout.h"
-#include "startup.h"
-#include "state.h"
+#include "fieldplan.h"
+#include "editor_state.h"
 
 namespace editortest {
 
@@ -113,7 +113,7 @@ Point buttonPoint(const char* label) {
 }
 
 Point boxPoint(int plane, int box) {
-  SmallButton* b = paletteBoxes(plane)[box];
+  SmallButton* b = chooserBoxes(plane)[box];
   return {b->x + 5, b->y + 5};
 }
 

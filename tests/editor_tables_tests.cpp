@@ -7,9 +7,9 @@
 #include <string>
 
 #include "catalogues.h"
-#include "colours.h"
+#include "editor_colours.h"
 #include "layout.h"
-#include "palettes.h"
+#include "type_choices.h"
 
 namespace {
 
@@ -59,20 +59,20 @@ TEST(Catalogues, NumbersWithoutANameAreShownAsNumbers) {
 // Each object palette offers a subset of its catalogue under its own labels.
 TEST(Palettes, LabelsDifferFromTheCatalogueOnlyWhereMeant) {
   struct Plane {
-    std::span<const PaletteEntry> palette;
+    std::span<const TypeChoice> palette;
     std::span<const char* const> names;
     size_t size;
-  } const planes[] = {{overlayPalette, overlayNames, 20},
-                      {terrainPalette, terrainNames, 32},
-                      {structurePalette, structureNames, 23},
-                      {unitPalette, unitNames, 22},
-                      {smudgePalette, smudgeNames, 12}};
+  } const planes[] = {{overlayChoices, overlayNames, 20},
+                      {terrainChoices, terrainNames, 32},
+                      {structureChoices, structureNames, 23},
+                      {unitChoices, unitNames, 22},
+                      {smudgeChoices, smudgeNames, 12}};
   const std::set<std::string> ownSpellings = {"TI 1", "TI 2", "TI 3", "TI 4",  "TI 5",  "TI 6", "TI 7",
                                               "TI 8", "TI 9", "TI 10", "TI 11", "TI 12", "HOSP"};
   int differing = 0;
   for (const Plane& p : planes) {
     ASSERT_EQ(p.palette.size(), p.size);
-    for (const PaletteEntry& e : p.palette) {
+    for (const TypeChoice& e : p.palette) {
       std::string name = p.names[e.type];
       if (name == e.label) continue;
       ++differing;
@@ -83,14 +83,14 @@ TEST(Palettes, LabelsDifferFromTheCatalogueOnlyWhereMeant) {
 }
 
 TEST(Palettes, TypesWrittenByEachBox) {
-  for (int k = 0; k < 18; ++k) EXPECT_EQ(overlayPalette[k].type, k + 1);
-  EXPECT_EQ(overlayPalette[18].type, 27);
-  EXPECT_EQ(overlayPalette[19].type, 28);
-  for (int k = 0; k < 32; ++k) EXPECT_EQ(terrainPalette[k].type, k + 1);
-  for (int k = 0; k < 22; ++k) EXPECT_EQ(structurePalette[k].type, k + 1);
-  EXPECT_EQ(structurePalette[22].type, 60);
-  for (int k = 0; k < 22; ++k) EXPECT_EQ(unitPalette[k].type, k + 1);
-  for (int k = 0; k < 12; ++k) EXPECT_EQ(smudgePalette[k].type, k + 1);
+  for (int k = 0; k < 18; ++k) EXPECT_EQ(overlayChoices[k].type, k + 1);
+  EXPECT_EQ(overlayChoices[18].type, 27);
+  EXPECT_EQ(overlayChoices[19].type, 28);
+  for (int k = 0; k < 32; ++k) EXPECT_EQ(terrainChoices[k].type, k + 1);
+  for (int k = 0; k < 22; ++k) EXPECT_EQ(structureChoices[k].type, k + 1);
+  EXPECT_EQ(structureChoices[22].type, 60);
+  for (int k = 0; k < 22; ++k) EXPECT_EQ(unitChoices[k].type, k + 1);
+  for (int k = 0; k < 12; ++k) EXPECT_EQ(smudgeChoices[k].type, k + 1);
 }
 
 TEST(TemplateStamps, ValuesFollowTheRuleExceptTheirExceptions) {
@@ -173,8 +173,8 @@ TEST(Layout, PaletteGridColumns) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.plane);
-    auto boxes = paletteBoxes(c.plane);
-    ASSERT_EQ(static_cast<int>(boxes.size()), paletteSize(c.plane));
+    auto boxes = chooserBoxes(c.plane);
+    ASSERT_EQ(static_cast<int>(boxes.size()), choiceCount(c.plane));
     EXPECT_EQ(boxes[0]->x, 20);
     EXPECT_EQ(boxes[0]->y, 20);
     EXPECT_EQ(boxes.back()->x, c.lastX);

@@ -24,8 +24,8 @@
 #include "headless.h"
 #include "sample_data.h"
 #include "scenario.h"
-#include "startup.h"
-#include "state.h"
+#include "fieldplan.h"
+#include "editor_state.h"
 #include "test_support.h"
 
 namespace {

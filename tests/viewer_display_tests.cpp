@@ -7,8 +7,8 @@
 #include "headless.h"
 #include "key_help.h"
 #include "keys.h"
-#include "state.h"
 #include "tilescope_help.h"
+#include "viewer_state.h"
 #include "viewer_support.h"
 
 namespace viewertest {

@@ -6,7 +6,7 @@
 #include "graphics.h"
 #include "headless.h"
 #include "keys.h"
-#include "state.h"
+#include "viewer_state.h"
 #include "viewer_support.h"
 
 namespace viewertest {

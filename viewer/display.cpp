@@ -6,7 +6,7 @@
 #include "console.h"
 #include "graphics.h"
 #include "screen_colours.h"
-#include "state.h"
+#include "viewer_state.h"
 
 void drawMapGrid() { drawMapPlane(mapCells); }
 

@@ -7,8 +7,8 @@
 #include "key_help.h"
 #include "keys.h"
 #include "paging.h"
-#include "state.h"
 #include "tilescope_help.h"
+#include "viewer_state.h"
 
 static void repaintAfterPaging() {
   drawMapGrid();

@@ -1,7 +1,7 @@
 #include "paging.h"
 
 #include "fileio.h"
-#include "state.h"
+#include "viewer_state.h"
 
 bool readMap() {
   if (std::fseek(archiveFile, static_cast<long>(mapOffset), SEEK_SET) != 0) return false;

@@ -8,16 +8,16 @@
 
 // A box of the OVERLAY..SMUDGE palettes: its label and the type it writes
 // (STRUCTURES and UNITS add the current owner in the high byte).
-struct PaletteEntry {
+struct TypeChoice {
   const char* label;
   uint8_t type;
 };
 
-extern const PaletteEntry overlayPalette[20];
-extern const PaletteEntry terrainPalette[32];
-extern const PaletteEntry structurePalette[23];
-extern const PaletteEntry unitPalette[22];
-extern const PaletteEntry smudgePalette[12];
+extern const TypeChoice overlayChoices[20];
+extern const TypeChoice terrainChoices[32];
+extern const TypeChoice structureChoices[23];
+extern const TypeChoice unitChoices[22];
+extern const TypeChoice smudgeChoices[12];
 
 // A MAP box writes a template stamp: a block of width x height cells from the
 // current cell to the right and down; cell (dx, dy) of it gets the template in
@@ -41,8 +41,8 @@ extern const TemplateStamp templateStamps[templateStampCount];
 uint16_t stampValue(const TemplateStamp& stamp, int dx, int dy);
 
 // The OVERLAY..SMUDGE palette of a plane (empty for MAP).
-std::span<const PaletteEntry> objectPalette(int plane);
+std::span<const TypeChoice> objectChoices(int plane);
 // The label of box k of a plane's palette.
-const char* paletteLabel(int plane, int box);
+const char* choiceLabel(int plane, int box);
 // How many boxes a plane's palette has.
-int paletteSize(int plane);
+int choiceCount(int plane);

@@ -1,8 +1,6 @@
-#include "state.h"
+#include "viewer_state.h"
 
 int16_t viewerRunning = 1;
-int16_t cursorX = 0;
-int16_t cursorY = 0;
 int32_t mapIndex = 0;
 
 FILE* archiveFile = nullptr;
@@ -15,11 +13,8 @@ uint16_t mapCount = 0;
 uint32_t mapOffset = 0;
 Plane mapCells = {};
 
-Button* closeButton = nullptr;
-Button* saveButton = nullptr;
 Button* nextButton = nullptr;
 Button* prevButton = nullptr;
-Tile* mapTile = nullptr;
 
 // Once, when the viewer first starts; they are never destroyed.
 static void createWidgets() {

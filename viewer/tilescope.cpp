@@ -13,7 +13,7 @@
 #include "handle_event.h"
 #include "paging.h"
 #include "screen_colours.h"
-#include "state.h"
+#include "viewer_state.h"
 #include "tilescope.h"
 #include "tilescope_help.h"
 

@@ -1,4 +1,4 @@
-#include "state.h"
+#include "editor_state.h"
 
 #include <cstring>
 
@@ -8,8 +8,6 @@
 
 int16_t editorRunning = 1;
 int16_t dialogRunning = 1;
-int16_t cursorX = 0;
-int16_t cursorY = 0;
 int16_t planeCount = scenarioPlaneCount;
 int16_t currentOwner = 1;
 int16_t currentPlane = MapPlane;

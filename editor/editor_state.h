@@ -1,6 +1,7 @@
 // The editor's state: one set of plain globals for the whole process, read
 // and written directly by every part of the editor. There is only ever one
-// editor running, and its start-up resets all of it.
+// editor running, and its start-up resets all of it. The current cell, which
+// the viewer has too, is in screen_state.h.
 #pragma once
 
 #include <cstdint>
@@ -11,12 +12,11 @@
 #include "graphics.h"
 #include "input.h"
 #include "scenario.h"
+#include "screen_state.h"
 #include "widgets.h"
 
 extern int16_t editorRunning;  // the main loop runs while non-zero; CLOSE clears it
 extern int16_t dialogRunning;  // an open chooser's loop runs while non-zero
-extern int16_t cursorX;        // the current cell, 0..63
-extern int16_t cursorY;
 extern int16_t planeCount;    // planes of a scenario, entries of its index
 extern int16_t currentOwner;  // owner of new STRUCTURES and UNITS values, 1..4
 extern int16_t currentPlane;  // 0 MAP, 1 OVERLAY, 2 TERRAIN, 3 STRUCTURES, 4 UNITS, 5 SMUDGE

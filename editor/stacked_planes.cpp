@@ -1,7 +1,7 @@
-#include "map_view.h"
+#include "stacked_planes.h"
 
-#include "colours.h"
-#include "state.h"
+#include "editor_colours.h"
+#include "editor_state.h"
 
 int cellColour(int plane, uint16_t value) {
   if (plane == MapPlane) return mapCellColour(value);

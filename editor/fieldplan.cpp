@@ -1,18 +1,18 @@
-#include "startup.h"
+#include "fieldplan.h"
 
 #include <cstdio>
 
 #include "cell_panel.h"
-#include "colours.h"
+#include "editor_colours.h"
 #include "console.h"
 #include "dispatch.h"
 #include "display_check.h"
 #include "fieldplan_help.h"
 #include "graphics.h"
 #include "layout.h"
-#include "map_view.h"
+#include "editor_state.h"
 #include "scenario_file.h"
-#include "state.h"
+#include "stacked_planes.h"
 #include "window_title.h"
 
 // Opens an existing file for update, else creates it; never both on one

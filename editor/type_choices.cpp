@@ -1,13 +1,13 @@
-#include "palettes.h"
+#include "type_choices.h"
 
-const PaletteEntry overlayPalette[20] = {
+const TypeChoice overlayChoices[20] = {
     {"CONC", 1},  {"SBAG", 2},  {"CYCL", 3},  {"BRIK", 4},   {"BARB", 5},
     {"WOOD", 6},  {"TI 1", 7},  {"TI 2", 8},  {"TI 3", 9},   {"TI 4", 10},
     {"TI 5", 11}, {"TI 6", 12}, {"TI 7", 13}, {"TI 8", 14},  {"TI 9", 15},
     {"TI 10", 16}, {"TI 11", 17}, {"TI 12", 18}, {"WCRATE", 27}, {"SCRATE", 28},
 };
 
-const PaletteEntry terrainPalette[32] = {
+const TypeChoice terrainChoices[32] = {
     {"T01", 1},     {"T02", 2},     {"T03", 3},    {"T04", 4},    {"T05", 5},    {"T06", 6},
     {"T07", 7},     {"T08", 8},     {"T09", 9},    {"T10", 10},   {"T11", 11},   {"T12", 12},
     {"T13", 13},    {"T14", 14},    {"T15", 15},   {"T16", 16},   {"T17", 17},   {"T18", 18},
@@ -18,21 +18,21 @@ const PaletteEntry terrainPalette[32] = {
 
 // "HOSP" is the chooser's spelling of type 17; MISS (60) is the only
 // structure offered past FIX.
-const PaletteEntry structurePalette[23] = {
+const TypeChoice structureChoices[23] = {
     {"TMPL", 1},  {"EYE", 2},   {"WEAP", 3},  {"GTWR", 4},  {"ATWR", 5},  {"OBLI", 6},
     {"GUN", 7},   {"FACT", 8},  {"PROC", 9},  {"SILO", 10}, {"HPAD", 11}, {"HQ", 12},
     {"SAM", 13},  {"AFLD", 14}, {"NUKE", 15}, {"NUK2", 16}, {"HOSP", 17}, {"BIO", 18},
     {"PYLE", 19}, {"HAND", 20}, {"ARCO", 21}, {"FIX", 22},  {"MISS", 60},
 };
 
-const PaletteEntry unitPalette[22] = {
+const TypeChoice unitChoices[22] = {
     {"VICE", 1},  {"FTNK", 2},  {"STNK", 3},  {"LTNK", 4},  {"MTNK", 5},  {"HTNK", 6},
     {"MHQ", 7},   {"LST", 8},   {"MLRS", 9},  {"ARTY", 10}, {"HARV", 11}, {"MCV", 12},
     {"JEEP", 13}, {"BGGY", 14}, {"BIKE", 15}, {"MSAM", 16}, {"APC", 17},  {"BOAT", 18},
     {"TRIC", 19}, {"TREX", 20}, {"RAPT", 21}, {"STEG", 22},
 };
 
-const PaletteEntry smudgePalette[12] = {
+const TypeChoice smudgeChoices[12] = {
     {"SC1", 1}, {"SC2", 2}, {"SC3", 3},  {"SC4", 4},  {"SC5", 5},  {"SC6", 6},
     {"CR1", 7}, {"CR2", 8}, {"CR3", 9},  {"CR4", 10}, {"CR5", 11}, {"CR6", 12},
 };
@@ -90,22 +90,22 @@ uint16_t stampValue(const TemplateStamp& stamp, int dx, int dy) {
   return static_cast<uint16_t>(stamp.templateNumber + 256 * (dy * stamp.width + dx));
 }
 
-std::span<const PaletteEntry> objectPalette(int plane) {
+std::span<const TypeChoice> objectChoices(int plane) {
   switch (plane) {
-    case 1: return overlayPalette;
-    case 2: return terrainPalette;
-    case 3: return structurePalette;
-    case 4: return unitPalette;
-    case 5: return smudgePalette;
+    case 1: return overlayChoices;
+    case 2: return terrainChoices;
+    case 3: return structureChoices;
+    case 4: return unitChoices;
+    case 5: return smudgeChoices;
     default: return {};
   }
 }
 
-const char* paletteLabel(int plane, int box) {
+const char* choiceLabel(int plane, int box) {
   if (plane == 0) return templateStamps[box].label;
-  return objectPalette(plane)[box].label;
+  return objectChoices(plane)[box].label;
 }
 
-int paletteSize(int plane) {
-  return plane == 0 ? templateStampCount : static_cast<int>(objectPalette(plane).size());
+int choiceCount(int plane) {
+  return plane == 0 ? templateStampCount : static_cast<int>(objectChoices(plane).size());
 }

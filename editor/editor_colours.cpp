@@ -1,4 +1,4 @@
-#include "colours.h"
+#include "editor_colours.h"
 
 const int planeColours[6] = {mapTemplateColour, 35, 10, 16, 20, 25};
 

@@ -1,5 +1,6 @@
 // The viewer's state: one instance for the whole process, read and written
-// directly by start-up, paging, drawing and the event handler.
+// directly by start-up, paging, drawing and the event handler. The current
+// cell and the widgets it shares with the editor are in screen_state.h.
 #pragma once
 
 #include <cstdint>
@@ -9,11 +10,10 @@
 
 #include "archive.h"
 #include "plane.h"
+#include "screen_state.h"
 #include "widgets.h"
 
 extern int16_t viewerRunning;  // the main loop runs while non-zero
-extern int16_t cursorX;        // current cell, 0..63 each
-extern int16_t cursorY;
 // Position of the map shown in mapEntries. 32 bits: records may share data,
 // so an archive can name up to 65535 maps.
 extern int32_t mapIndex;
@@ -28,12 +28,10 @@ extern uint16_t mapCount;
 extern uint32_t mapOffset;  // archive offset of the map shown
 extern Plane mapCells;      // the map shown, [x][y]
 
-// Built by the first resetViewerState and never destroyed.
-extern Button* closeButton;
-extern Button* saveButton;
+// Built with CLOSE, SAVE and the map tile (screen_state.h) by the first
+// resetViewerState, and never destroyed.
 extern Button* nextButton;
 extern Button* prevButton;
-extern Tile* mapTile;
 
 // Back to the values start-up begins with; closes files a previous run in
 // the same process left open (the tests run the viewer many times).
