@@ -1,0 +1,3 @@
+#include "archlist.h"
+
+int main(int argc, char** argv) { return archlistMain(argc, argv); }
