@@ -139,6 +139,11 @@ void writePalette(const uint8_t* buffer, int first, int last) {
   if (first <= last) kit::touchedEverything();
 }
 
+uint8_t shownLevel(uint8_t v) {
+  v &= 63;
+  return static_cast<uint8_t>((v << 2) | (v >> 4));
+}
+
 // ---- Drawing ----
 // Only mode 1 (replace) is used by the programs; every mode replaces.
 
@@ -372,11 +377,8 @@ unsigned pressNumber() { return pressesReported; }
 bool repeatsPress() { return statusRepeatsPress; }
 
 uint32_t argbOf(const uint8_t rgb[3]) {
-  const auto widen = [](uint8_t v) -> uint32_t {
-    v &= 63;
-    return static_cast<uint32_t>((v << 2) | (v >> 4));
-  };
-  return 0xFF000000u | widen(rgb[0]) << 16 | widen(rgb[1]) << 8 | widen(rgb[2]);
+  return 0xFF000000u | uint32_t{shownLevel(rgb[0])} << 16 | uint32_t{shownLevel(rgb[1])} << 8 |
+         shownLevel(rgb[2]);
 }
 
 void buildColourLookup(uint32_t lookup[256]) {

@@ -24,6 +24,8 @@ void setWindowTitle(const char* title);
 void readPalette(uint8_t* buffer, int first, int last);
 void copyPalette(const uint8_t* source, uint8_t* destination, int first, int last);
 void writePalette(const uint8_t* buffer, int first, int last);
+// A palette value as the screen shows it, 0..255: (v << 2) | (v >> 4).
+uint8_t shownLevel(uint8_t v);
 
 // Drawing.
 void fillBox(int mode, int colour, int x1, int y1, int x2, int y2);

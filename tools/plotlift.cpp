@@ -4,7 +4,6 @@
 
 #include "console.h"
 #include "plane.h"
-#include "replace_file.h"
 #include "scenario.h"
 #include "tool_help.h"
 #include "tool_support.h"
@@ -35,23 +34,15 @@ static int runPlotlift(int argc, char** argv) {
     return exitFailure;
   }
 
-  // An existing map file is replaced only once the new one is whole on
-  // disk; a device, or a file in a folder that takes no new file, is
-  // written directly.
-  const ReplaceResult result =
-      replaceFile(mapName, [&cells](FILE* file) { return writePlane(file, cells); });
-  bool written = result == FileReplaced;
-  if (result == CannotReplace) {
-    FileHandle map(std::fopen(mapName, "wb"));
-    if (!map) {
+  switch (writeWholeFile(mapName, [&cells](FILE* file) { return writePlane(file, cells); })) {
+    case WholeFileWritten:
+      break;
+    case FileNotCreated:
       say("Couldn't create file %s\n", mapName);
       return exitFailure;
-    }
-    written = writePlaneAndClose(map, 0, cells);
-  }
-  if (!written) {
-    say("Couldn't write file %s. Exiting.\n", mapName);
-    return exitFailure;
+    case FileNotWritten:
+      say("Couldn't write file %s. Exiting.\n", mapName);
+      return exitFailure;
   }
   say("Map written to file %s.\n", mapName);
   return exitSuccess;

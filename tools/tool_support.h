@@ -1,9 +1,10 @@
-// What the three map tools share: streams that close
-// themselves on a refusal, the checked write of a plane, and the refusals
-// of a map file of the wrong size and of an unusable Scenario file.
+// What the map tools share: streams that close themselves on a refusal,
+// the checked writes of a plane and of a whole file, and the refusals of a
+// map file of the wrong size and of an unusable Scenario file.
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 #include "console.h"
@@ -20,6 +21,12 @@ using FileHandle = std::unique_ptr<FILE, FileCloser>;
 // Writes the plane at `offset`, flushes, syncs and closes the stream: true
 // only when the bytes are on disk. The stream is closed either way.
 bool writePlaneAndClose(FileHandle& file, long offset, const Plane& cells);
+
+enum WholeWrite { WholeFileWritten, FileNotCreated, FileNotWritten };
+// Writes a whole new file at `path` through `write`: an existing file is
+// replaced only once the new one is whole on disk (replace_file.h); a
+// device, or a file in a folder that takes no new file, is written directly.
+WholeWrite writeWholeFile(const char* path, const std::function<bool(FILE*)>& write);
 
 // Refuses a map file that is not exactly 8192 bytes; returns the exit code.
 int refuseMapFileSize();
