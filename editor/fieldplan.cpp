@@ -27,16 +27,6 @@ static FILE* openOrCreate(const char* name, bool& isNewFile) {
   return file;
 }
 
-static const char* refusal(ScenarioCheck check) {
-  switch (check) {
-    case ScenarioTooShort: return "The file %s is too short for a scenario's header and index.\n";
-    case ScenarioBadEntryCount: return "The file %s does not have the 6 index entries of a scenario.\n";
-    case ScenarioPlaneOutside: return "The file %s is cut short: a plane of its index lies outside it.\n";
-    case ScenarioPlanesOverlap: return "The file %s has planes over its index or over each other.\n";
-    default: return "Couldn't read the file %s.\n";
-  }
-}
-
 // A new file gets an empty scenario at once; an existing one is read only
 // if it has the layout the editor can hold, and is left as it is otherwise.
 static int loadOrCreate(const char* name) {
@@ -66,7 +56,7 @@ static int loadOrCreate(const char* name) {
     rememberFileOnDisk();
     return keepRunning;
   }
-  say(refusal(check), name);
+  say(scenarioRefusal(check), name);
   useScenarioFile(nullptr);
   return exitFailure;
 }
