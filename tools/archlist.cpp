@@ -33,6 +33,9 @@ static int runArchlist(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--maps") == 0) {
       mapsOnly = true;
+    } else if (argv[i][0] == '-' && argv[i][1] != '\0') {
+      names = -1;  // no option of ours
+      break;
     } else {
       name = argv[i];
       ++names;

@@ -35,7 +35,7 @@ bool encode(png_structp png, png_infop info, FILE* file, const IndexedPicture& p
   png_set_PLTE(png, info, colours, 256);
   png_write_info(png, info);
   for (int y = 0; y < picture.height; ++y) {
-    picture.row(y, sourceRow);
+    if (!picture.row(y, sourceRow)) return false;
     for (int x = 0; x < picture.width * scale; ++x) scaledRow[x] = sourceRow[x / scale];
     for (int copy = 0; copy < scale; ++copy) png_write_row(png, scaledRow);
   }

@@ -13,8 +13,9 @@ struct IndexedPicture {
   int width = 0;
   int height = 0;
   const uint8_t* palette = nullptr;  // 256 entries of red, green, blue, 0..63
-  // Fills `width` indices of row y; rows are asked for from the top, once each.
-  std::function<void(int y, uint8_t* row)> row;
+  // Fills `width` indices of row y; rows are asked for from the top, once
+  // each. False when the row cannot be made, which fails the write.
+  std::function<bool(int y, uint8_t* row)> row;
 };
 
 // The largest whole-factor enlargement a picture can be written at.
