@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "archive_maps.h"
 #include "console.h"
 #include "display.h"
 #include "display_check.h"
@@ -99,26 +100,11 @@ int openArchiveAndMapFile(int argc, char** argv) {
   }
   archiveName = lastPathComponent(archivePath);
 
-  std::vector<ArchiveEntry> index;
-  switch (readArchiveIndex(archiveFile, archiveHeader, index)) {
-    case ArchiveOk:
-      break;
-    case ArchiveTooShort:
-      say("The file %s ends inside its header or index: it is not a game archive.\n",
-                  archivePath);
-      return failStartUp();
-    case ArchiveReadError:
-      say("Can't read file %s.\n", archivePath);
-      return failStartUp();
-  }
-  long long length = streamLength(archiveFile);
-  for (const ArchiveEntry& entry : index)
-    if (isMapEntry(archiveHeader, entry, length)) mapEntries.push_back(entry);
+  ArchiveMaps archive;
+  if (!readArchiveMaps(archiveFile, archivePath, archive)) return failStartUp();
+  archiveHeader = archive.header;
+  for (uint32_t record : archive.mapRecords) mapEntries.push_back(archive.index[record]);
   mapCount = static_cast<uint16_t>(mapEntries.size());
-  if (mapCount == 0) {
-    say("The file %s holds no map.\n", archivePath);
-    return failStartUp();
-  }
 
   mapOffset = archiveOffset(archiveHeader, mapEntries[0]);
   if (!readMap()) {
