@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -149,6 +150,7 @@ TEST(HostileScenarioFile, EveryProgramRefusesItUntouchedOrCopes) {
 
   ScratchDir dir;
   const std::string scenario = dir.path("scen.dat"), map = dir.path("scen.map"), newMap = dir.path("new.map");
+  const std::string picture = dir.path("scen.png");
   ASSERT_TRUE(writeFileBytes(newMap, patternMap()));
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -192,6 +194,17 @@ TEST(HostileScenarioFile, EveryProgramRefusesItUntouchedOrCopes) {
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.out, editorMessage(c.fieldplan, scenario));
     EXPECT_TRUE(sameBytes(readFileBytes(scenario), c.file));
+
+    // plotshot: a picture of what the editor would open, and only that.
+    fs::remove(picture);
+    if (c.file.size() == 8192) continue;  // a map file, not a scenario
+    run = runTool(PLOTSHOT_BIN, {scenario, picture});
+    EXPECT_TRUE(endedCleanly(run));
+    EXPECT_TRUE(sameBytes(readFileBytes(scenario), c.file));
+    const bool accepted = c.fieldplan == Scenario::Accepted;
+    EXPECT_EQ(run.exitCode, accepted ? 0 : 1);
+    EXPECT_EQ(run.out, accepted ? "" : editorMessage(c.fieldplan, scenario));
+    EXPECT_EQ(fs::exists(picture), accepted);
   }
 }
 
@@ -310,7 +323,7 @@ TEST(HostileArchive, EveryProgramRefusesItUntouchedOrCopes) {
   };
 
   ScratchDir dir;
-  const std::string archive = dir.path("general.mix"), map = dir.path("new.map");
+  const std::string archive = dir.path("general.mix"), map = dir.path("new.map"), picture = dir.path("sheet.png");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
 
@@ -338,6 +351,43 @@ TEST(HostileArchive, EveryProgramRefusesItUntouchedOrCopes) {
                             typed.verdict == Replaced ? patched(c.file, typed.offset, patternMap()) : c.file));
       EXPECT_TRUE(sameBytes(readFileBytes(map), patternMap()));
     }
+
+    // archlist: tilescope's refusal, or one line per record whose map and
+    // shared columns say what archswap makes of the record's offset.
+    ASSERT_TRUE(writeFileBytes(archive, c.file));
+    run = runTool(ARCHLIST_BIN, {archive});
+    EXPECT_TRUE(endedCleanly(run));
+    const bool shown = c.tilescope == Viewer::Shown;
+    EXPECT_EQ(run.exitCode, shown ? 0 : 1);
+    if (!shown) {
+      EXPECT_EQ(run.out, viewerMessage(c.tilescope, archive));
+    }
+    std::istringstream lines(shown ? run.out : "");
+    std::string line;
+    std::getline(lines, line);  // the column names
+    int record = 0;
+    for (; std::getline(lines, line) && record < 4; ++record) {
+      SCOPED_TRACE(line);
+      std::istringstream words(line);
+      std::string number, id, dataOffset, size, offset, isMap, sharedWith;
+      words >> number >> id >> dataOffset >> size >> offset >> isMap >> sharedWith;
+      ASSERT_EQ(number, std::to_string(record));
+      const Swap verdict = sharedWith != "-" ? Shared : isMap == "map" ? Replaced : NotAMap;
+      const uint32_t typed = static_cast<uint32_t>(std::stoul(offset, nullptr, 16));
+      run = runTool(ARCHSWAP_BIN, {archive, map}, offset + "\n");
+      EXPECT_EQ(run.out, archswapBanner + swapMessage(verdict, typed));
+      ASSERT_TRUE(writeFileBytes(archive, c.file));
+    }
+    EXPECT_EQ(record > 0, shown);
+
+    // plotshot: the contact sheet of the maps tilescope shows, or its refusal.
+    if (c.file.size() > 0x10000) continue;  // a sheet of 65535 maps
+    fs::remove(picture);
+    run = runTool(PLOTSHOT_BIN, {"--all", archive, picture});
+    EXPECT_TRUE(endedCleanly(run));
+    EXPECT_EQ(run.exitCode, shown ? 0 : 1);
+    EXPECT_EQ(run.out, shown ? "" : viewerMessage(c.tilescope, archive));
+    EXPECT_EQ(fs::exists(picture), shown);
   }
 }
 
