@@ -49,6 +49,10 @@ std::vector<Program> programs() {
        {{"-odd.dat", sampleScenario()}}, exitSuccess, "Map written to file -odd.map.\n"},
       {"plotdrop", PLOTDROP_BIN, "Usage: plotdrop newmap.map scen.dat\n", {"-odd.map", "-odd.dat"},
        {{"-odd.map", patternMap()}, {"-odd.dat", sampleScenario()}}, exitSuccess, ""},
+      {"archlist", ARCHLIST_BIN, "Usage: archlist [--maps] general.mix\n", {"-odd.dat"},
+       {{"-odd.dat", sampleArchive()}}, exitSuccess, "0x1a2b6        map -\n"},
+      {"plotshot", PLOTSHOT_BIN, "Usage: plotshot [--scale N] [--plane NAME | --offset HEX | --all] INPUT OUTPUT.png\n",
+       {"-odd.dat", "-odd.png"}, {{"-odd.dat", sampleScenario()}}, exitSuccess, ""},
   };
 }
 

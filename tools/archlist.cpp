@@ -1,10 +1,10 @@
 #include "archlist.h"
 
-#include <cstring>
 #include <unordered_map>
 
 #include "archive_maps.h"
 #include "console.h"
+#include "tool_help.h"
 #include "tool_support.h"
 
 namespace {
@@ -26,25 +26,10 @@ uint32_t sharedWith(const std::unordered_map<uint32_t, Sharers>& byOffset, uint3
 
 }  // namespace
 
-static int runArchlist(int argc, char** argv) {
-  bool mapsOnly = false;
-  const char* name = nullptr;
-  int names = 0;
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--maps") == 0) {
-      mapsOnly = true;
-    } else if (argv[i][0] == '-' && argv[i][1] != '\0') {
-      names = -1;  // no option of ours
-      break;
-    } else {
-      name = argv[i];
-      ++names;
-    }
-  }
-  if (names != 1) {
-    say("Usage: archlist [--maps] general.mix\n");
-    return exitUsage;
-  }
+static int runArchlist(CommandLine& line) {
+  if (line.argc() != 2) return refuseUsage(archlistHelp);
+  const char* name = line.argv()[1];
+  const bool mapsOnly = line.has("--maps");
 
   FileHandle file(std::fopen(name, "rb"));
   if (!file) {
@@ -79,4 +64,7 @@ static int runArchlist(int argc, char** argv) {
   return exitSuccess;
 }
 
-int archlistMain(int argc, char** argv) { return finishConsole(runArchlist(argc, argv)); }
+int archlistMain(int argc, char** argv) {
+  CommandLine line = readCommandLine(argc, argv, archlistHelp);
+  return finishConsole(line.ended() ? line.exitCode : runArchlist(line));
+}

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "archive_maps.h"
+#include "command_line.h"
 #include "console.h"
 #include "fileio.h"
 #include "graphics.h"
@@ -16,6 +17,7 @@
 #include "png_file.h"
 #include "scenario.h"
 #include "scenario_file.h"
+#include "tool_help.h"
 #include "tool_support.h"
 
 namespace {
@@ -63,40 +65,22 @@ bool parseHexOffset(const char* text, uint32_t& offset) {
   return true;
 }
 
-int usage() {
-  say("Usage: plotshot [--scale N] [--plane NAME | --offset HEX | --all] INPUT OUTPUT.png\n");
-  return exitUsage;
-}
-
 // Returns 0, or the exit code of a usage error (already printed).
-int readCommandLine(int argc, char** argv, ShotRequest& request) {
-  std::vector<const char*> names;
-  bool optionsEnded = false;
-  for (int i = 1; i < argc; ++i) {
-    const char* word = argv[i];
-    const bool hasValue = i + 1 < argc;
-    if (optionsEnded || word[0] != '-' || word[1] == '\0') {
-      names.push_back(word);
-    } else if (std::strcmp(word, "--") == 0) {
-      optionsEnded = true;
-    } else if (std::strcmp(word, "--all") == 0) {
-      request.all = true;
-    } else if (std::strcmp(word, "--scale") == 0) {
-      if (!hasValue || !parseScale(argv[++i], request.scale)) return usage();
-    } else if (std::strcmp(word, "--plane") == 0) {
-      if (!hasValue || (request.plane = planeNamed(argv[++i])) < 0) return usage();
-    } else if (std::strcmp(word, "--offset") == 0) {
-      if (!hasValue || !parseHexOffset(argv[++i], request.offset)) return usage();
-      request.offsetGiven = true;
-    } else {
-      return usage();
-    }
+int readRequest(CommandLine& line, ShotRequest& request) {
+  if (line.argc() != 3) return refuseUsage(plotshotHelp);
+  request.input = line.argv()[1];
+  request.output = line.argv()[2];
+  request.all = line.has("--all");
+  if (const char* scale = line.value("--scale"); scale && !parseScale(scale, request.scale))
+    return refuseUsage(plotshotHelp);
+  if (const char* plane = line.value("--plane"); plane && (request.plane = planeNamed(plane)) < 0)
+    return refuseUsage(plotshotHelp);
+  if (const char* offset = line.value("--offset")) {
+    if (!parseHexOffset(offset, request.offset)) return refuseUsage(plotshotHelp);
+    request.offsetGiven = true;
   }
   // One kind of input: a plane of a scenario, one map of an archive, or all.
-  const int kinds = (request.plane >= 0) + request.all + request.offsetGiven;
-  if (names.size() != 2 || kinds > 1) return usage();
-  request.input = names[0];
-  request.output = names[1];
+  if ((request.plane >= 0) + request.all + request.offsetGiven > 1) return refuseUsage(plotshotHelp);
   return 0;
 }
 
@@ -158,9 +142,9 @@ int pictureOf(const ShotRequest& request, FILE* input, Plane& cells, Planes& pla
 
 }  // namespace
 
-static int runPlotshot(int argc, char** argv) {
+static int runPlotshot(CommandLine& line) {
   ShotRequest request;
-  if (const int code = readCommandLine(argc, argv, request)) return code;
+  if (const int code = readRequest(line, request)) return code;
 
   FileHandle input(std::fopen(request.input, "rb"));
   if (!input) {
@@ -199,4 +183,7 @@ static int runPlotshot(int argc, char** argv) {
   return exitFailure;
 }
 
-int plotshotMain(int argc, char** argv) { return finishConsole(runPlotshot(argc, argv)); }
+int plotshotMain(int argc, char** argv) {
+  CommandLine line = readCommandLine(argc, argv, plotshotHelp);
+  return finishConsole(line.ended() ? line.exitCode : runPlotshot(line));
+}

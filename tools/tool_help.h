@@ -3,6 +3,8 @@
 
 #include "command_line.h"
 
+extern const ProgramHelp archlistHelp;
 extern const ProgramHelp archswapHelp;
 extern const ProgramHelp plotliftHelp;
 extern const ProgramHelp plotdropHelp;
+extern const ProgramHelp plotshotHelp;
