@@ -10,6 +10,7 @@ set -euo pipefail
 build_packages=(
   cmake g++ make pkg-config          # the build
   libsdl2-dev                        # the window
+  libpng-dev                         # the pictures plotshot writes
   scdoc                              # the manual pages
 )
 

@@ -52,10 +52,9 @@ bool writePng(FILE* file, const IndexedPicture& picture, int scale, std::string&
     return false;
   }
   png_color colours[256];
-  for (int i = 0; i < 256; ++i) {
-    colours[i].red = shownLevel(picture.palette[3 * i]);
-    colours[i].green = shownLevel(picture.palette[3 * i + 1]);
-    colours[i].blue = shownLevel(picture.palette[3 * i + 2]);
+  for (size_t i = 0; i < 256; ++i) {
+    const uint8_t* entry = picture.palette + 3 * i;
+    colours[i] = {shownLevel(entry[0]), shownLevel(entry[1]), shownLevel(entry[2])};
   }
   std::vector<uint8_t> sourceRow(static_cast<size_t>(picture.width));
   std::vector<uint8_t> scaledRow(static_cast<size_t>(picture.width) * static_cast<size_t>(scale));
