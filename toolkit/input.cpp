@@ -74,8 +74,6 @@ void waitEvent(InputEvent& event) {
   }
 }
 
-bool repeatsHeldPress() { return kit::repeatsPress(); }
-
 void waitForRelease() {
   for (;;) {
     platform::pollEvents(true);

@@ -42,7 +42,3 @@ int pollKey();     // the waiting key's code, or 0
 void waitEvent(InputEvent& event);
 // Blocks until every mouse button is up; keys typed meanwhile stay queued.
 void waitForRelease();
-// The last mouse event repeats a press already reported: the button has been
-// held since. Widgets let such a repeat press only the widget the press
-// began in (widgets.h); a first report, a quick click or a key is no repeat.
-bool repeatsHeldPress();

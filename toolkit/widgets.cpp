@@ -105,7 +105,7 @@ bool Windw::inside(const InputEvent& e) const {
 bool Windw::reaches(const InputEvent& e) {
   if (!inside(e)) return false;
   const unsigned press = kit::pressNumber();
-  if (!repeatsHeldPress()) {
+  if (isNewPress(e)) {
     pressedWidget = this;
     pressedWidgetPress = press;
     return true;
