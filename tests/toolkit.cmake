@@ -7,6 +7,7 @@ add_executable(toolkit_tests
   toolkit_input_tests.cpp
   toolkit_keyboard_tests.cpp
   toolkit_lineinput_tests.cpp
+  toolkit_shown_picture_tests.cpp
   toolkit_widgets_tests.cpp
 )
 target_include_directories(toolkit_tests PRIVATE ${PROJECT_SOURCE_DIR}/toolkit)

@@ -35,6 +35,7 @@ bool repeatsPress();
 // A rectangle of the picture: top left corner and size, in screen pixels.
 struct Rect {
   int x, y, width, height;
+  bool operator==(const Rect&) const = default;
 };
 
 // The parts of the picture that differ from what was last shown, in at most
