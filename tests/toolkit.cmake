@@ -19,4 +19,17 @@ gtest_discover_tests(toolkit_tests TEST_PREFIX "toolkit." DISCOVERY_TIMEOUT 30)
 add_executable(toolkit_window_demo toolkit_window_demo.cpp)
 target_link_libraries(toolkit_window_demo PRIVATE toolkit_sdl)
 
-add_window_test(toolkit_real_window toolkit_window_test.py $<TARGET_FILE:toolkit_window_demo>)
+# What the X server shows as the pointer, read through XFixes.
+find_package(PkgConfig QUIET)
+if(PkgConfig_FOUND)
+  pkg_check_modules(XFIXES QUIET IMPORTED_TARGET xfixes x11)
+endif()
+set(cursor_helper "")
+if(XFIXES_FOUND)
+  add_executable(xvfb_cursor xvfb_cursor.cpp)
+  target_include_directories(xvfb_cursor PRIVATE ${PROJECT_SOURCE_DIR}/toolkit)
+  target_link_libraries(xvfb_cursor PRIVATE toolkit_headless PkgConfig::XFIXES)
+  set(cursor_helper $<TARGET_FILE:xvfb_cursor>)
+endif()
+
+add_window_test(toolkit_real_window toolkit_window_test.py $<TARGET_FILE:toolkit_window_demo> ${cursor_helper})

@@ -2,8 +2,13 @@
 // processor figure: it draws a known picture, then reports every input
 // event on standard output, one line each.
 //
+//   toolkit_window_demo [FRAME.ppm]
+//
 //   ready                   the picture is drawn and the program waits
-//   left X Y / right X Y    a left or right click on the tile (0, 80)-(448, 448)
+//   left X Y / right X Y    a left or right click on the tile (0, 80)-(448, 448);
+//                           a left click leaves a 5 x 5 orange mark there
+//   frame written           F2 wrote the framebuffer, through the palette,
+//                           to FRAME.ppm (binary PPM, 640 x 480)
 //   mouse X Y BUTTONS       any other mouse event
 //   key 0xCODE              a key no button takes
 //   edit, then number N | not a number | abandoned   EDIT read a decimal number
@@ -11,6 +16,7 @@
 //   quit                    the window was closed; exit code 1
 #include <cstdarg>
 #include <cstdio>
+#include <vector>
 
 #include "graphics.h"
 #include "input.h"
@@ -28,9 +34,30 @@ namespace {
   std::fflush(stdout);
 }
 
+// The picture the program means to show, as the window should show it.
+bool writeFrame(const char* path) {
+  uint8_t palette[paletteBytes];
+  readPalette(palette, 0, 255);
+  std::vector<uint8_t> rgb;
+  rgb.reserve(3 * screenWidth * screenHeight);
+  for (int i = 0; i < screenWidth * screenHeight; ++i)
+    for (int channel = 0; channel < 3; ++channel) {
+      const int v = palette[3 * frameBuffer()[i] + channel];
+      rgb.push_back(static_cast<uint8_t>((v << 2) | (v >> 4)));
+    }
+  FILE* out = std::fopen(path, "wb");
+  if (!out) return false;
+  const bool written = std::fprintf(out, "P6\n%d %d\n255\n", screenWidth, screenHeight) > 0 &&
+                       std::fwrite(rgb.data(), 1, rgb.size(), out) == rgb.size();
+  return std::fclose(out) == 0 && written;
+}
+
+constexpr uint16_t keyF2 = 0x3C00;
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  const char* framePath = argc > 1 ? argv[1] : nullptr;
   setWindowTitle("toolkit window demo");
   if (detectCard() == 0) {
     report("no display");
@@ -81,9 +108,14 @@ int main() {
       continue;
     }
     if (tile->hitLeft(event)) {
+      hideCursor();
+      fillBox(1, 200, event.x - 2, event.y - 2, event.x + 2, event.y + 2);
+      showCursor();
       report("left %d %d", event.x, event.y);
     } else if (tile->hitRight(event)) {
       report("right %d %d", event.x, event.y);
+    } else if (event.kind == KeyInput && static_cast<uint16_t>(event.key) == keyF2 && framePath) {
+      report(writeFrame(framePath) ? "frame written" : "frame not written");
     } else if (event.kind == MouseInput) {
       report("mouse %d %d %d", event.x, event.y, event.buttons);
     } else {

@@ -19,6 +19,7 @@ programs' 640 x 480 picture, whatever the window's size and scale.
         app.close_window()              # its close button, as a window manager sends it
         app.type("-5\\n")               # literal text ("\\n" is typed as Return)
         shot = app.screenshot()         # Screenshot: .pixel(x, y) -> (r, g, b), .rgb bytes
+        app.mismatches(rgb)             # window pixels unlike rgb (640 x 480) scaled, bars black
         code, out, err = app.wait_exit(timeout=10)
         lines = app.output_lines()      # what it printed so far (stdout)
     # leaving the block kills every program started and the Xvfb
@@ -77,10 +78,11 @@ class Screenshot:
 
 
 def _parse_xwd(data):
-    """Window pixels of an xwd dump (ZPixmap, 24 or 32 bits) -> (w, h, get, rows).
+    """Window pixels of an xwd dump (ZPixmap, 24 or 32 bits) -> (w, h, get, rows, channels).
 
     get(x, y) gives one pixel as (r, g, b); rows(left, top, step) gives the
-    picture sampled every step pixels from (left, top) as RGB bytes."""
+    picture sampled every step pixels from (left, top) as RGB bytes;
+    channels(y) gives window row y as three bytes objects, red, green, blue."""
     fields = struct.unpack(">25I", data[:100])
     header_size, version, pixmap_format = fields[0], fields[1], fields[2]
     width, height = fields[4], fields[5]
@@ -126,7 +128,14 @@ def _parse_xwd(data):
                     rgb[out + 3 * x:out + 3 * x + 3] = bytes(get(left + x * scale, top + y * scale))
         return bytes(rgb)
 
-    return width, height, get, rows
+    def channels(y):
+        line = start + y * bytes_per_line
+        if len(byte_of) == 3:
+            return tuple(data[line + byte_of[c]:line + width * step:step] for c in "rgb")
+        pixels = [get(x, y) for x in range(width)]
+        return tuple(bytes(p[c] for p in pixels) for c in range(3))
+
+    return width, height, get, rows, channels
 
 
 class _XClientMessageEvent(ctypes.Structure):
@@ -334,7 +343,7 @@ class Program:
         """The program's 640 x 480 picture as it is shown now."""
         dump = subprocess.run(["xwd", "-id", self.window, "-silent"], env=self.display.env,
                               check=True, capture_output=True, timeout=10).stdout
-        width, height, _, rows = _parse_xwd(dump)
+        width, height, _, rows, _ = _parse_xwd(dump)
         scale = max(1, min(width // PICTURE_WIDTH, height // PICTURE_HEIGHT))
         left = (width - PICTURE_WIDTH * scale) // 2
         top = (height - PICTURE_HEIGHT * scale) // 2
@@ -346,6 +355,39 @@ class Program:
         dump = subprocess.run(["xwd", "-id", self.window, "-silent"], env=self.display.env,
                               check=True, capture_output=True, timeout=10).stdout
         return _parse_xwd(dump)[2](left + x * scale, top + y * scale)
+
+    def mismatches(self, rgb):
+        """Compares every pixel of the window with rgb (640 x 480 RGB bytes)
+        scaled by the window's whole factor, centred, with black bars around
+        it: (number of window pixels that differ, the first as (x, y) or None)."""
+        dump = subprocess.run(["xwd", "-id", self.window, "-silent"], env=self.display.env,
+                              check=True, capture_output=True, timeout=10).stdout
+        width, height, _, _, channels = _parse_xwd(dump)
+        scale = max(1, min(width // PICTURE_WIDTH, height // PICTURE_HEIGHT))
+        left = (width - PICTURE_WIDTH * scale) // 2
+        top = (height - PICTURE_HEIGHT * scale) // 2
+        right = width - left - PICTURE_WIDTH * scale
+        black = bytes(width)
+        count, first = 0, None
+        wanted_rows = {}
+        for y in range(height):
+            row = (y - top) // scale
+            if 0 <= row < PICTURE_HEIGHT and y >= top:
+                if row not in wanted_rows:
+                    line = rgb[3 * PICTURE_WIDTH * row:3 * PICTURE_WIDTH * (row + 1)]
+                    wanted_rows[row] = tuple(
+                        bytes(left) + bytes(b for b in line[c::3] for _ in range(scale)) + bytes(right)
+                        for c in range(3))
+                wanted = wanted_rows[row]
+            else:
+                wanted = (black, black, black)
+            for seen, want in zip(channels(y), wanted):
+                if seen != want:
+                    differing = [x for x in range(width) if seen[x] != want[x]]
+                    count += len(differing)
+                    first = first or (differing[0], y)
+                    break
+        return count, first
 
     def wait_until(self, predicate, timeout=10.0, what="the condition"):
         wait_until(predicate, timeout, what)
