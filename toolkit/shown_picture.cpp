@@ -91,7 +91,7 @@ Rect differing(const Rect& r) {
     int first = 0, last = r.width - 1;
     while (now[first] == before[first]) ++first;
     while (now[last] == before[last]) --last;
-    std::memcpy(before + first, now + first, static_cast<size_t>(last - first + 1));
+    std::memcpy(before + first, now + first, static_cast<size_t>(last) - static_cast<size_t>(first) + 1);
     if (top < 0) top = y;
     bottom = y;
     left = std::min(left, r.x + first);

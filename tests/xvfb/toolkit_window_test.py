@@ -148,9 +148,9 @@ def scaled(demo, cursor_helper):
         check_shown_frame(app, frame, "at start")
         app.click(447, 447)
         app.wait_for_output("left 447 447")
-        app.click(200, 300)
-        app.wait_for_output("left 200 300")
-        check(app.screenshot().pixel(202, 302) == ORANGE, "the mark of the click")
+        app.click(210, 310)
+        app.wait_for_output("left 210 310")
+        check(app.screenshot().pixel(212, 312) == ORANGE, "the mark of the click")
         check_shown_frame(app, frame, "after two marks on the tile")
         check_pointer(app, cursor_helper, 2, "over the picture at scale 2")
 
@@ -181,6 +181,13 @@ def scaled(demo, cursor_helper):
         app.wait_for_output("left 200 300")
         check(not [line for line in app.output_lines() if line.startswith(("mouse", "left 0"))],
               f"the black bar click was reported: {app.output_lines()}")
+
+        # Down to scale 1: the arrow is made again at that scale.
+        app._xdotool("windowsize", app.window, 700, 500)
+        app.wait_until(lambda: app.geometry()[:3] == (700, 500, 1), 5, "the window at scale 1")
+        app.move(300, 300)
+        check_shown_frame(app, frame, "at scale 1 after a resize")
+        check_pointer(app, cursor_helper, 1, "at scale 1 after a resize")
 
         # Asked to end (as by its close button): the program ends as CLOSE does.
         app.process.send_signal(signal.SIGTERM)
