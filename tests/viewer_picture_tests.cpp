@@ -9,7 +9,7 @@
 #include "headless.h"
 #include "keys.h"
 #include "picture_support.h"
-#include "state.h"
+#include "viewer_state.h"
 #include "viewer_support.h"
 
 namespace viewertest {

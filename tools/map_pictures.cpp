@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
-#include "colours.h"
+#include "editor_colours.h"
 #include "console.h"
 #include "font.h"
 #include "graphics.h"
 #include "map_screen.h"
-#include "map_view.h"
+#include "stacked_planes.h"
 #include "screen_colours.h"
 
 static_assert(sheetRowPitch == sheetMargin + thumbnailPixels + labelGap + fontCellHeight);
