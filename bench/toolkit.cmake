@@ -3,7 +3,6 @@
 include_guard(GLOBAL)
 
 add_executable(toolkit_bench toolkit_bench.cpp)
-target_include_directories(toolkit_bench PRIVATE ${PROJECT_SOURCE_DIR}/toolkit)
 target_link_libraries(toolkit_bench PRIVATE toolkit_headless benchmark::benchmark_main)
 
 # The real window's present, run under Xvfb by screen_cost.py (which also

@@ -10,7 +10,6 @@ add_executable(toolkit_tests
   toolkit_shown_picture_tests.cpp
   toolkit_widgets_tests.cpp
 )
-target_include_directories(toolkit_tests PRIVATE ${PROJECT_SOURCE_DIR}/toolkit)
 target_link_libraries(toolkit_tests PRIVATE toolkit_headless GTest::gtest_main)
 gtest_discover_tests(toolkit_tests TEST_PREFIX "toolkit." DISCOVERY_TIMEOUT 30)
 

@@ -180,8 +180,8 @@ TEST_F(Widgets, TheOHotkeyDependsOnTheStyle) {
   setWidgetStyle(ViewerStyle);
   owner.draw();
   EXPECT_EQ(owner.hotkey, 0x180F);
-  EXPECT_EQ(hotkeyTable['O' - 'A'], 0x180F);
-  EXPECT_EQ(hotkeyTable['E' - 'A'], 0x1265) << "the other entries stay";
+  EXPECT_EQ(hotkeyOf('O'), 0x180F);
+  EXPECT_EQ(hotkeyOf('E'), 0x1265) << "the other entries stay";
 }
 
 TEST_F(Widgets, ATileTellsLeftFromRightAndMatchesNeitherForBoth) {

@@ -404,6 +404,7 @@ void resetState() {
   closesWaiting = 0;
   wheelWaiting = 0;
   resetConsoleLine();
+  resetWidgetStyle();
 }
 
 }  // namespace kit

@@ -13,10 +13,9 @@ constexpr int litEdge = 31;
 constexpr int shadedEdge = 23;
 constexpr int face = 30;
 
-constexpr int16_t editorO = 0x186F;  // o
 constexpr int16_t viewerO = 0x180F;  // Ctrl+O
 
-bool anyButtonPresses = false;  // the viewer's Buttons take every mouse button
+WidgetStyle widgetStyle = EditorStyle;
 
 // The widget the held press began in, for the press of that number.
 const Windw* pressedWidget = nullptr;
@@ -24,15 +23,14 @@ unsigned pressedWidgetPress = 0;
 
 }  // namespace
 
-int16_t hotkeyTable[26] = {
-    0x1E01, 0x3002, 0x2E03, 0x2004, 0x1265, 0x2106, 0x2207, 0x2308, 0x1709,
-    0x240A, 0x256B, 0x260C, 0x320D, 0x4D00, editorO, 0x4B00, 0x1011, 0x1372,
-    0x1F73, 0x1414, 0x1615, 0x2F16, 0x1117, 0x2D18, 0x1519, 0x2C1A,
-};
+void setWidgetStyle(WidgetStyle style) { widgetStyle = style; }
 
-void setWidgetStyle(WidgetStyle style) {
-  hotkeyTable['O' - 'A'] = style == ViewerStyle ? viewerO : editorO;
-  anyButtonPresses = style == ViewerStyle;
+void kit::resetWidgetStyle() { widgetStyle = EditorStyle; }
+
+int16_t hotkeyOf(char letter) {
+  if (letter < 'A' || letter > 'Z') return 0;
+  if (letter == 'O' && widgetStyle == ViewerStyle) return viewerO;
+  return hotkeyTable[letter - 'A'];
 }
 
 // ---- Windw ----
@@ -130,7 +128,7 @@ void Button::draw() {
     if (text[i] != '^') continue;
     // A '^' before anything but a capital letter gives no hotkey.
     const char letter = text[i + 1];
-    hotkey = letter >= 'A' && letter <= 'Z' ? hotkeyTable[letter - 'A'] : int16_t{0};
+    hotkey = hotkeyOf(letter);
     std::memmove(text + i, text + i + 1, std::strlen(text + i + 1) + 1);
   }
   if (std::strcmp(text, "OK") == 0)
@@ -144,7 +142,7 @@ void Button::draw() {
 }
 
 int Button::hit(InputEvent e) {
-  const bool mouse = e.kind == MouseInput && (e.buttons == 1 || anyButtonPresses) && reaches(e);
+  const bool mouse = e.kind == MouseInput && (e.buttons == 1 || widgetStyle == ViewerStyle) && reaches(e);
   const bool key = e.kind == KeyInput && e.key != 0 && (e.key == hotkey || e.key == altKey);
   if (!mouse && !key) return 0;
   animatePress(100);

@@ -75,9 +75,11 @@ void touchedEverything();
 
 // The console line of lineinput.h is forgotten.
 void resetConsoleLine();
+// The widgets' style is the editor's again (widgets.h).
+void resetWidgetStyle();
 
 // Everything back to the state before the first call: screen, palette,
-// cursor, mouse, key buffer, pending console line, close request.
+// cursor, mouse, key buffer, pending console line, close request, widget style.
 void resetState();
 
 }  // namespace kit
