@@ -14,17 +14,6 @@
 
 namespace editortest {
 
-namespace {
-
-std::vector<char*> argvOf(std::vector<std::string>& args) {
-  std::vector<char*> argv;
-  for (std::string& arg : args) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  return argv;
-}
-
-}  // namespace
-
 EditorRun runEditor(const std::vector<std::string>& args) {
   std::vector<std::string> all = {"fieldplan"};
   all.insert(all.end(), args.begin(), args.end());
@@ -66,40 +55,6 @@ Bytes emptyScenario() {
   Planes planes;
   clearPlanes(planes);
   return buildScenario(planes);
-}
-
-testing::AssertionResult textShown(int x, int y, const std::string& text, int foreground, int background,
-                                   bool alone) {
-  const int width = 8 * static_cast<int>(text.size());
-  std::vector<uint8_t> before(static_cast<size_t>(width) * 14);
-  for (int row = 0; row < 14; ++row)
-    for (int col = 0; col < width; ++col) before[row * width + col] = pixelAt(x + col, y + row);
-  std::vector<uint8_t> block(static_cast<size_t>(width) * 14 + 4);
-  saveBlock(x, y, x + width - 1, y + 13, block.data());
-  drawText(1, foreground, background, text.c_str(), x, y);
-  int changed = 0;
-  for (int row = 0; row < 14; ++row)
-    for (int col = 0; col < width; ++col) changed += pixelAt(x + col, y + row) != before[row * width + col];
-  putBlock(1, x, y, block.data());
-  if (changed)
-    return testing::AssertionFailure() << '"' << text << "\" is not at (" << x << ", " << y << "): " << changed
-                                       << " pixels differ";
-  if (!alone) return testing::AssertionSuccess();
-  for (int row = 0; row < 14; ++row)
-    for (int col = width; col < width + 8 && x + col < screenWidth; ++col)
-      if (pixelAt(x + col, y + row) != background)
-        return testing::AssertionFailure() << '"' << text << "\" at (" << x << ", " << y
-                                           << ") is followed by more text";
-  return testing::AssertionSuccess();
-}
-
-testing::AssertionResult areaIs(int x1, int y1, int x2, int y2, int colour) {
-  for (int y = y1; y <= y2; ++y)
-    for (int x = x1; x <= x2; ++x)
-      if (pixelAt(x, y) != colour)
-        return testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << int(pixelAt(x, y))
-                                           << ", not " << colour;
-  return testing::AssertionSuccess();
 }
 
 Point buttonPoint(const char* label) {

@@ -29,13 +29,6 @@ std::string runUntilScriptEnds(const std::vector<std::string>& args);
 void emptyPlanes(Planes& planes);
 Bytes emptyScenario();
 
-// Whether `text` is drawn at (x, y) in these colours and, when `alone`, the
-// cell after it is plain background (so a longer text does not pass). Leaves
-// the screen as it was.
-testing::AssertionResult textShown(int x, int y, const std::string& text, int foreground = 221,
-                                   int background = 0, bool alone = true);
-// Whether every pixel of the rectangle (inclusive corners) has this colour.
-testing::AssertionResult areaIs(int x1, int y1, int x2, int y2, int colour);
 
 struct Point {
   int x, y;

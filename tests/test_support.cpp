@@ -14,6 +14,8 @@
 #include <filesystem>
 #include <thread>
 
+#include "graphics.h"
+
 extern char** environ;
 
 ScratchDir::ScratchDir() {
@@ -47,9 +49,7 @@ RunResult runProgram(const std::string& program, const std::vector<std::string>&
   if (unprivileged) words = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"};
   words.push_back(program);
   words.insert(words.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
+  std::vector<char*> argv = argvOf(words);
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -106,4 +106,45 @@ Bytes patternMap() {
   Bytes bytes(8192);
   for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i * 7 + i / 256);
   return bytes;
+}
+
+std::vector<char*> argvOf(std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  return argv;
+}
+
+testing::AssertionResult textShown(int x, int y, const std::string& text, int foreground, int background,
+                                   bool alone) {
+  const int width = 8 * static_cast<int>(text.size());
+  std::vector<uint8_t> before(static_cast<size_t>(width) * 14);
+  for (int row = 0; row < 14; ++row)
+    for (int col = 0; col < width; ++col) before[row * width + col] = pixelAt(x + col, y + row);
+  std::vector<uint8_t> block(static_cast<size_t>(width) * 14 + 4);
+  saveBlock(x, y, x + width - 1, y + 13, block.data());
+  drawText(1, foreground, background, text.c_str(), x, y);
+  int changed = 0;
+  for (int row = 0; row < 14; ++row)
+    for (int col = 0; col < width; ++col) changed += pixelAt(x + col, y + row) != before[row * width + col];
+  putBlock(1, x, y, block.data());
+  if (changed)
+    return testing::AssertionFailure() << '"' << text << "\" is not at (" << x << ", " << y << "): " << changed
+                                       << " pixels differ";
+  if (!alone) return testing::AssertionSuccess();
+  for (int row = 0; row < 14; ++row)
+    for (int col = width; col < width + 8 && x + col < screenWidth; ++col)
+      if (pixelAt(x + col, y + row) != background)
+        return testing::AssertionFailure() << '"' << text << "\" at (" << x << ", " << y
+                                           << ") is followed by more text";
+  return testing::AssertionSuccess();
+}
+
+testing::AssertionResult areaIs(int x1, int y1, int x2, int y2, int colour) {
+  for (int y = y1; y <= y2; ++y)
+    for (int x = x1; x <= x2; ++x)
+      if (pixelAt(x, y) != colour)
+        return testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << int(pixelAt(x, y))
+                                           << ", not " << colour;
+  return testing::AssertionSuccess();
 }

@@ -1,6 +1,7 @@
 // Helpers the test suites share: a scratch folder that other users can
-// reach, and running a real binary with given standard input while capturing
-// its standard output and exit code.
+// reach, running a real binary with given standard input while capturing
+// its standard output and exit code, a program's argv, and checks of what is
+// on the (headless) screen.
 #pragma once
 
 #include <cstdint>
@@ -57,6 +58,18 @@ RunResult runProgram(const std::string& program, const std::vector<std::string>&
 // Equality of two byte strings that reports the first difference instead of
 // printing both.
 ::testing::AssertionResult sameBytes(const Bytes& actual, const Bytes& expected);
+
+// The argv of a program's main for `args`, ending in a null pointer; it
+// points into `args`, which must outlive it.
+std::vector<char*> argvOf(std::vector<std::string>& args);
+
+// Whether `text` is drawn at (x, y) in these colours and, when `alone`, the
+// cell after it is plain background (so a longer text does not pass). Leaves
+// the screen as it was.
+testing::AssertionResult textShown(int x, int y, const std::string& text, int foreground = 221,
+                                   int background = 0, bool alone = true);
+// Whether every pixel of the rectangle (inclusive corners) has this colour.
+testing::AssertionResult areaIs(int x1, int y1, int x2, int y2, int colour);
 
 // `base` with `patch` written over it at `offset`.
 Bytes patched(Bytes base, long offset, const Bytes& patch);

@@ -35,13 +35,6 @@ ViewerRun runViewer(const std::vector<std::string>& args);
 // viewer is then still on screen, its state and files as it left them.
 void runUntilScriptEnds(const std::vector<std::string>& args);
 
-// Whether `text` is drawn at (x, y) in these colours. With `cellAfter` the
-// cell after it must hold only the background colour, so that a longer text
-// does not pass. Leaves the screen as it was.
-testing::AssertionResult textShown(int x, int y, const std::string& text, int foreground = 221,
-                                   int background = 0, bool cellAfter = true);
-// Whether every pixel of the rectangle (inclusive corners) has this colour.
-testing::AssertionResult areaIs(int x1, int y1, int x2, int y2, int colour);
 
 // Click points of the viewer's buttons.
 constexpr int closeX = 570, closeY = 280;

@@ -13,23 +13,17 @@ Exits 77 when Xvfb or xdotool is missing.
 
 import os
 import signal
-import subprocess
 import sys
 import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import Display, missing_tools  # noqa: E402
+from harness import Display, check, run_test  # noqa: E402
 from screen_text import read_text  # noqa: E402
 
 WARNING_COLOUR = (186, 52, 4)  # the editor's colour 16: 46, 13, 1 in 6 bits
 WARNING = "UNSAVED! CLOSE=QUIT"
 TITLE = "fieldplan - scen.dat"
-
-
-def check(condition, message):
-    if not condition:
-        raise AssertionError(message)
 
 
 def read(path):
@@ -45,11 +39,10 @@ class Editor:
         self.app.wait_until(lambda: self.app.pixel(494, 174) != (0, 0, 0), what="the buttons")
 
     def title(self):
-        return subprocess.run(["xdotool", "getwindowname", self.window], env=self.display.env,
-                              capture_output=True, text=True, timeout=10).stdout.strip()
+        return self.app.title()
 
     def wait_title(self, title):
-        self.app.wait_until(lambda: self.title() == title, what=f"the title {title!r}")
+        self.app.wait_title(title)
 
     def warning(self):
         return read_text(self.app.screenshot(), 480, 150, 19, WARNING_COLOUR)
@@ -72,9 +65,6 @@ class Editor:
 
 
 def main():
-    if missing_tools():
-        print("skipped: missing", ", ".join(missing_tools()))
-        return 77
     program = os.path.abspath(sys.argv[1])
     with tempfile.TemporaryDirectory() as workdir, Display() as display:
         scenario = os.path.join(workdir, "scen.dat")
@@ -113,4 +103,4 @@ def main():
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    run_test(main)

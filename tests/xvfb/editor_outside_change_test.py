@@ -22,18 +22,13 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import Display, missing_tools  # noqa: E402
+from harness import Display, check, run_test  # noqa: E402
 from screen_text import read_text  # noqa: E402
 
 PLANE = 8192
 NOBODY = ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"]
 WARNING_COLOUR = (186, 52, 4)  # the editor's colour 16: 46, 13, 1 in 6 bits
 CHANGED = "CHANGED ON DISK!"
-
-
-def check(condition, message):
-    if not condition:
-        raise AssertionError(message)
 
 
 def scenario(map_word):
@@ -70,11 +65,10 @@ class Editor:
         self.app.wait_until(lambda: self.app.pixel(494, 174) != (0, 0, 0), what="the buttons")
 
     def title(self):
-        return subprocess.run(["xdotool", "getwindowname", self.window], env=self.display.env,
-                              capture_output=True, text=True, timeout=10).stdout.strip()
+        return self.app.title()
 
     def wait_title(self, title):
-        self.app.wait_until(lambda: self.title() == title, what=f"the title {title!r}")
+        self.app.wait_title(title)
 
     def warning(self):
         return read_text(self.app.screenshot(), 480, 150, 19, WARNING_COLOUR)
@@ -183,9 +177,6 @@ def two_editors(display, fieldplan, workdir):
 
 
 def main():
-    if missing_tools():
-        print("skipped: missing", ", ".join(missing_tools()))
-        return 77
     fieldplan, plotdrop = (os.path.abspath(program) for program in sys.argv[1:3])
     with Display() as display:
         if os.geteuid() == 0 and shutil.which("setpriv"):
@@ -203,4 +194,4 @@ def main():
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    run_test(main)

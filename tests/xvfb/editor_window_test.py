@@ -11,13 +11,12 @@ with nothing left beside it. Exits 77 when Xvfb or xdotool is missing.
 
 import os
 import struct
-import subprocess
 import sys
 import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import Display, missing_tools  # noqa: E402
+from harness import Display, check, run_test  # noqa: E402
 
 PLANE = 8192
 FILE_SIZE = 6 + 8 * 6 + 6 * PLANE
@@ -41,21 +40,13 @@ def expected_file(map_cells):
     return header + index + struct.pack("<4096H", *words) + bytes(5 * PLANE)
 
 
-def window_title(display, window):
-    return subprocess.run(["xdotool", "getwindowname", window], env=display.env,
-                          capture_output=True, text=True, timeout=10).stdout.strip()
-
-
 def main():
-    if missing_tools():
-        print("skipped: missing", ", ".join(missing_tools()))
-        return 77
     program = os.path.abspath(sys.argv[1])
     with tempfile.TemporaryDirectory() as workdir, Display() as display:
         scenario = os.path.join(workdir, "scen.dat")
         app = display.start([program, "scen.dat"], cwd=workdir)
         try:
-            window = app.wait_for_window()
+            app.wait_for_window()
         except AssertionError:
             print("fieldplan printed:", app.output_lines())
             raise
@@ -65,7 +56,7 @@ def main():
         app.wait_until(lambda: app.pixel(*cell_point(30, 30)) not in ((0, 0, 0), face),
                        what="the map view")
         background = app.pixel(*cell_point(30, 30))
-        assert os.path.getsize(scenario) == FILE_SIZE, "a new file is written at once"
+        check(os.path.getsize(scenario) == FILE_SIZE, "a new file is written at once")
 
         # A left click makes (10, 20) current; a right click elsewhere opens
         # the MAP palette for it; Bush1 stamps 2 x 2 cells there.
@@ -74,9 +65,9 @@ def main():
         app.wait_until(lambda: app.pixel(400, 400) == face, what="the type chooser")
         app.click(25, 25)
         app.wait_until(lambda: app.pixel(400, 400) == background, what="the chooser to close")
-        assert app.pixel(*cell_point(11, 21)) != background, "the stamp is on the map"
-        assert app.pixel(*cell_point(40, 40)) == background, "the right-clicked cell is untouched"
-        assert window_title(display, window) == "fieldplan - scen.dat *", window_title(display, window)
+        check(app.pixel(*cell_point(11, 21)) != background, "the stamp is on the map")
+        check(app.pixel(*cell_point(40, 40)) == background, "the right-clicked cell is untouched")
+        check(app.title() == "fieldplan - scen.dat *", app.title())
 
         # CLOSE held down in a chooser closes the chooser, not the editor.
         app.click(*cell_point(50, 50), button=3)
@@ -86,43 +77,43 @@ def main():
         app.release()
         app.wait_until(lambda: app.pixel(400, 400) == background, what="the chooser to close")
         time.sleep(0.5)
-        assert app.running(), "CLOSE held in a chooser ended the editor"
+        check(app.running(), "CLOSE held in a chooser ended the editor")
 
         # SAVE by its key.
         app.key("s")
         app.wait_until(lambda: map_word(open(scenario, "rb").read(), 11, 21) == 0x033E,
                        what="the saved stamp")
-        app.wait_until(lambda: window_title(display, window) == "fieldplan - scen.dat",
+        app.wait_until(lambda: app.title() == "fieldplan - scen.dat",
                        what="the title without the unsaved mark")
 
         app.click(577, 182)
         code, out, err = app.wait_exit(timeout=10)
-        assert code == 0, (code, out, err)
-        assert out.startswith("Korvath Scenario Editor\nVersion 1.0\n"), out
+        check(code == 0, (code, out, err))
+        check(out.startswith("Korvath Scenario Editor\nVersion 1.0\n"), out)
 
         data = open(scenario, "rb").read()
         expected = expected_file({(10, 20): 0x003E, (11, 20): 0x013E, (10, 21): 0x023E, (11, 21): 0x033E})
-        assert data == expected, "the file differs from the expected scenario"
+        check(data == expected, "the file differs from the expected scenario")
 
         # A kill right after SAVE finds the scenario on disk, whole.
         app = display.start([program, "scen.dat"], cwd=workdir)
-        window = app.wait_for_window()
+        app.wait_for_window()
         app.wait_until(lambda: app.pixel(*cell_point(30, 30)) == background, what="the map view again")
         app.click(*cell_point(10, 20))
         app.key("k")
-        app.wait_until(lambda: window_title(display, window) == "fieldplan - scen.dat *",
+        app.wait_until(lambda: app.title() == "fieldplan - scen.dat *",
                        what="the unsaved mark")
         app.key("s")
-        app.wait_until(lambda: window_title(display, window) == "fieldplan - scen.dat",
+        app.wait_until(lambda: app.title() == "fieldplan - scen.dat",
                        what="the SAVE")
         app.kill()
         data = open(scenario, "rb").read()
         expected = expected_file({(11, 20): 0x013E, (10, 21): 0x023E, (11, 21): 0x033E})
-        assert data == expected, "the file does not hold what SAVE wrote before the kill"
-        assert os.listdir(workdir) == ["scen.dat"], os.listdir(workdir)
+        check(data == expected, "the file does not hold what SAVE wrote before the kill")
+        check(os.listdir(workdir) == ["scen.dat"], os.listdir(workdir))
     print("editor window test passed")
     return 0
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    run_test(main)

@@ -18,30 +18,15 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import Display, missing_tools  # noqa: E402
+from harness import Display, check, failed_checks, run_test, shown_rgb  # noqa: E402
 from screen_text import read_text  # noqa: E402
 
 
-def colour(r, g, b):
-    """A 6-bit palette entry as the window shows it."""
-    return tuple((v << 2) | (v >> 4) for v in (r, g, b))
-
-
-PANEL_TEXT = colour(24, 32, 63)
-BACKGROUND = colour(32, 54, 15)
-LIGHT_GREY = colour(56, 56, 56)
-DARK_GREY = colour(32, 32, 32)
+PANEL_TEXT = shown_rgb(24, 32, 63)
+BACKGROUND = shown_rgb(32, 54, 15)
+LIGHT_GREY = shown_rgb(56, 56, 56)
+DARK_GREY = shown_rgb(32, 32, 32)
 FACE = LIGHT_GREY
-
-failures = []
-
-
-def check(condition, message):
-    if not condition:
-        failures.append(message)
-        print("FAIL:", message, flush=True)
-    return condition
-
 
 def cells_of(data):
     """Map bytes -> {(x, y): value}."""
@@ -85,9 +70,6 @@ def page_to_offset(app, wanted, limit=12):
 
 
 def main():
-    if missing_tools():
-        print("skipped: missing", ", ".join(missing_tools()))
-        return 77
     build = os.path.abspath(sys.argv[1])
     binary = {name: os.path.join(build, folder, name) for folder, name in [
         ("viewer", "tilescope"), ("editor", "fieldplan"), ("tools", "archswap"),
@@ -199,13 +181,11 @@ def main():
             code, _, _ = viewer.wait_exit(10)
             check(code == 0, f"second tilescope exit code {code}")
     finally:
-        if failures:
+        if failed_checks():
             print("work folder kept:", work)
         else:
             shutil.rmtree(work, ignore_errors=True)
-    print("passed" if not failures else f"{len(failures)} check(s) failed", flush=True)
-    return 1 if failures else 0
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    run_test(main)

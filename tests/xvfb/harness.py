@@ -4,25 +4,32 @@ Python 3, standard library only; needs the commands Xvfb, xdotool and xwd
 (Debian: xvfb xdotool x11-apps). All coordinates are pixels of the
 programs' 640 x 480 picture, whatever the window's size and scale.
 
-    from harness import Display, missing_tools
+    from harness import Display, check, run_test, shown_rgb
 
-    if missing_tools():                 # list of commands not installed
-        sys.exit(77)                    # ctest: SKIP_RETURN_CODE 77
-    with Display() as display:          # a new Xvfb on a free display, 1024x768x24
-        app = display.start(["./fieldplan", "scen.dat"], cwd=workdir)
-        app.wait_for_window()           # the program's window, by its pid
-        app.wait_until(lambda: app.pixel(500, 180) == (224, 224, 224))
-        app.click(517, 181)             # left click; button=3 is the right button
-        app.press(100, 100); app.release()   # hold a button down
-        app.move(200, 200)
-        app.key("ctrl+c")               # xdotool key names: Return, Escape, Right, e, ...
-        app.close_window()              # its close button, as a window manager sends it
-        app.type("-5\\n")               # literal text ("\\n" is typed as Return)
-        shot = app.screenshot()         # Screenshot: .pixel(x, y) -> (r, g, b), .rgb bytes
-        app.mismatches(rgb)             # window pixels unlike rgb (640 x 480) scaled, bars black
-        code, out, err = app.wait_exit(timeout=10)
-        lines = app.output_lines()      # what it printed so far (stdout)
-    # leaving the block kills every program started and the Xvfb
+    def main():
+        with Display() as display:      # a new Xvfb on a free display, 1024x768x24
+            app = display.start(["./fieldplan", "scen.dat"], cwd=workdir)
+            app.wait_for_window()       # the program's window, by its pid
+            app.wait_until(lambda: app.pixel(500, 180) == (224, 224, 224))
+            app.click(517, 181)         # left click; button=3 is the right button
+            app.press(100, 100); app.release()   # hold a button down
+            app.move(200, 200)
+            app.key("ctrl+c")           # xdotool key names: Return, Escape, Right, e, ...
+            app.close_window()          # its close button, as a window manager sends it
+            app.type("-5\\n")           # literal text ("\\n" is typed as Return)
+            shot = app.screenshot()     # Screenshot: .pixel(x, y) -> (r, g, b), .rgb bytes
+            app.mismatches(rgb)         # window pixels unlike rgb (640 x 480) scaled, bars black
+            app.wait_title("fieldplan - scen.dat")   # app.title() reads it
+            check(app.pixel(3, 0) == shown_rgb(61, 63, 22), "the cursor box")
+            code, out, err = app.wait_exit(timeout=10)
+            lines = app.output_lines()  # what it printed so far (stdout)
+        # leaving the block kills every program started and the Xvfb
+
+    run_test(main)   # exits 77 (a skip) when a command is missing, 1 on a failure
+
+check(condition, message) is the one way a test checks: a failure is printed
+and counted, the test goes on, and run_test ends the run with 1. (A bare
+assert is stripped by python -O, so a test made of them could never fail.)
 
 Program.wait_for_output(text) waits until a line of standard output holds
 text. Every wait takes a timeout in seconds and raises TimeoutError. The
@@ -38,8 +45,10 @@ import shutil
 import signal
 import struct
 import subprocess
+import sys
 import threading
 import time
+import traceback
 
 PICTURE_WIDTH = 640
 PICTURE_HEIGHT = 480
@@ -50,6 +59,45 @@ TOOLS = ("Xvfb", "xdotool", "xwd")
 def missing_tools():
     """The commands this harness needs that are not installed."""
     return [tool for tool in TOOLS if shutil.which(tool) is None]
+
+
+_failed_checks = []
+
+
+def check(condition, message):
+    """A check of a test: a failure is printed and counted, and the test goes on."""
+    if not condition:
+        _failed_checks.append(message)
+        print(f"FAILED: {message}", flush=True)
+    return bool(condition)
+
+
+def failed_checks():
+    return len(_failed_checks)
+
+
+def run_test(main):
+    """Runs a test's main() and ends the process: 77, a skip, when a command is
+    missing; 1 when a check failed or main raised; else 0."""
+    missing = missing_tools()
+    if missing:
+        print("skipped: missing", ", ".join(missing), flush=True)
+        sys.exit(77)
+    started = time.monotonic()
+    try:
+        main()
+    except Exception:  # noqa: BLE001 - every failure is reported, then counted
+        traceback.print_exc()
+        _failed_checks.append("the test raised")
+    seconds = time.monotonic() - started
+    print(f"{len(_failed_checks)} check(s) failed" if _failed_checks else "passed", f"in {seconds:.1f} s",
+          flush=True)
+    sys.exit(1 if _failed_checks else 0)
+
+
+def shown_rgb(red, green, blue):
+    """A 6-bit palette entry as the window shows it."""
+    return tuple((v << 2) | (v >> 4) for v in (red, green, blue))
 
 
 def wait_until(predicate, timeout=10.0, what="the condition"):
@@ -286,6 +334,13 @@ class Program:
         # Without a window manager nothing gives the window the keyboard.
         self._xdotool("windowfocus", self.window, check=False)
         return self.window
+
+    def title(self):
+        """The window's title."""
+        return self._xdotool("getwindowname", self.window, check=False).stdout.strip()
+
+    def wait_title(self, title, timeout=10.0):
+        self.wait_until(lambda: self.title() == title, timeout, f"the title {title!r}")
 
     def geometry(self):
         """(width, height, scale, left, top): the window and where the picture sits in it."""

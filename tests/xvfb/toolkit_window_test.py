@@ -10,21 +10,11 @@ import signal
 import subprocess
 import sys
 import tempfile
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import Display, missing_tools  # noqa: E402
+from harness import Display, check, run_test  # noqa: E402
 
 RED, BLUE, ORANGE, FACE, BLACK, WHITE = (255, 0, 0), (0, 0, 170), (255, 130, 0), (227, 227, 227), (0, 0, 0), (255, 255, 255)
-failures = []
-
-
-def check(condition, message):
-    if not condition:
-        failures.append(message)
-        print("FAIL:", message, flush=True)
-
-
 def count(app, line):
     return sum(1 for seen in app.output_lines() if seen == line)
 
@@ -201,16 +191,9 @@ def main():
     cursor_helper = sys.argv[2] if len(sys.argv) == 3 else None
     if not cursor_helper:
         print("not checked: the pointer's shape (no xvfb_cursor)")
-    missing = missing_tools()
-    if missing:
-        print("SKIPPED: not installed:", " ".join(missing))
-        sys.exit(77)
-    started = time.monotonic()
     at_scale_one(sys.argv[1], cursor_helper)
     scaled(sys.argv[1], cursor_helper)
-    print(f"{'FAILED' if failures else 'passed'} in {time.monotonic() - started:.1f} s")
-    sys.exit(1 if failures else 0)
 
 
 if __name__ == "__main__":
-    main()
+    run_test(main)

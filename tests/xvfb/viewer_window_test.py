@@ -15,23 +15,18 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import Display, missing_tools  # noqa: E402
+from harness import Display, check, run_test, shown_rgb  # noqa: E402
 from screen_text import read_text  # noqa: E402
 
 MAP_BYTES = 8192
 CELL = 7
 
 
-def rgb_of(red, green, blue):
-    """A 6-bit palette entry as the window shows it."""
-    return tuple((v << 2) | (v >> 4) for v in (red, green, blue))
-
-
-CURSOR = rgb_of(61, 63, 22)
-EMPTY = rgb_of(32, 54, 15)
-LIGHT = rgb_of(56, 56, 56)
-DARK = rgb_of(32, 32, 32)
-PANEL_TEXT = rgb_of(24, 32, 63)
+CURSOR = shown_rgb(61, 63, 22)
+EMPTY = shown_rgb(32, 54, 15)
+LIGHT = shown_rgb(56, 56, 56)
+DARK = shown_rgb(32, 32, 32)
+PANEL_TEXT = shown_rgb(24, 32, 63)
 
 
 def map_offsets(archive):
@@ -60,21 +55,8 @@ def cell_colour(map_bytes, x, y):
     return DARK if 13 <= (value & 0xFF) <= 48 else LIGHT
 
 
-def window_title(display, window):
-    return subprocess.run(["xdotool", "getwindowname", window], env=display.env, check=True,
-                          capture_output=True, text=True, timeout=10).stdout.strip()
-
-
-def check(condition, message):
-    if not condition:
-        raise AssertionError(message)
-
-
 def main():
     tilescope, makesamples = (os.path.abspath(p) for p in sys.argv[1:3])
-    if missing_tools():
-        print("skipped: missing " + ", ".join(missing_tools()))
-        return 77
     with tempfile.TemporaryDirectory() as work, Display() as display:
         subprocess.run([makesamples, work], check=True, capture_output=True, timeout=30)
         with open(os.path.join(work, "general.mix"), "rb") as f:
@@ -84,12 +66,12 @@ def main():
         count = len(offsets)
 
         app = display.start([tilescope, "general.mix", "out.map"], cwd=work)
-        window = app.wait_for_window()
+        app.wait_for_window()
         app.wait_until(lambda: app.pixel(0, 3) == CURSOR, what="the cursor box round (0, 0)")
 
         def wait_for_map(n):
             title = f"tilescope - general.mix - map {n} of {count}"
-            app.wait_until(lambda: window_title(display, window) == title, what=repr(title))
+            app.wait_until(lambda: app.title() == title, what=repr(title))
 
         wait_for_map(1)
         app.key("Right")
@@ -144,4 +126,4 @@ def main():
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    run_test(main)
