@@ -12,8 +12,8 @@ void decodePlane(const uint8_t* bytes, Plane& plane, int cells) {
   for (int k = 0; k < cells; ++k) plane[k % planeSide][k / planeSide] = getLe16(bytes + 2 * static_cast<std::ptrdiff_t>(k));
 }
 
-// One buffered read and write of the whole plane; the stream's buffering made
-// the original cell-by-cell transfer cheap, and one call is simpler to check.
+// One read and one write of the whole plane: one call is simpler to check
+// than 4096.
 bool readPlane(FILE* file, Plane& cells) {
   uint8_t bytes[planeBytes];
   size_t got = std::fread(bytes, 1, sizeof bytes, file);

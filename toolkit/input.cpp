@@ -25,8 +25,8 @@ int pollMouse() {
 int pollKey() { return biosKeyWaiting() ? biosReadKey() : 0; }
 
 void waitEvent(InputEvent& event) {
-  // The mouse first, then the keyboard; where the DOS layer spun over the two
-  // polls, this one sleeps in the window system until something arrives. A
+  // The mouse first, then the keyboard; rather than spinning over the two
+  // polls, this sleeps in the window system until something arrives. A
   // key is written into the record only when it is the event, so a mouse
   // event always leaves `key` as the caller had it. The window's close
   // button comes before both, so that a button held down cannot keep it
