@@ -29,10 +29,7 @@ static void selectPlane(int plane) {
 // Moves the cursor box and shows the new cell in the panel; the map itself is
 // not repainted.
 static void moveCursorTo(int x, int y) {
-  eraseCursorBox(cursorX, cursorY);
-  drawCursorBox(x, y);
-  cursorX = static_cast<int16_t>(x);
-  cursorY = static_cast<int16_t>(y);
+  moveCursorBox(x, y);
   showCellInfo(x, y);
 }
 

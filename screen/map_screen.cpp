@@ -2,6 +2,7 @@
 
 #include "graphics.h"
 #include "screen_colours.h"
+#include "screen_state.h"
 
 void drawMapView(const ViewColours& colours) {
   hideCursor();
@@ -37,3 +38,10 @@ static void outlineCell(int colour, int x, int y) {
 void drawCursorBox(int x, int y) { outlineCell(cursorColour, x, y); }
 
 void eraseCursorBox(int x, int y) { outlineCell(gridColour, x, y); }
+
+void moveCursorBox(int x, int y) {
+  eraseCursorBox(cursorX, cursorY);
+  drawCursorBox(x, y);
+  cursorX = static_cast<int16_t>(x);
+  cursorY = static_cast<int16_t>(y);
+}

@@ -30,3 +30,7 @@ int cellAtPixel(int pixel);
 // cell; erasing draws it in the grid colour, which puts the lines back.
 void drawCursorBox(int x, int y);
 void eraseCursorBox(int x, int y);
+// Makes (x, y) the current cell (cursorX, cursorY of screen_state.h): the box
+// is erased where it was and drawn round the new cell. The map is not
+// repainted.
+void moveCursorBox(int x, int y);

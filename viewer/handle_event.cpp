@@ -24,10 +24,7 @@ void handleEvent(InputEvent event) {
     // The tile only takes 1..447, so both land in 0..63.
     int x = cellAtPixel(event.x);
     int y = cellAtPixel(event.y);
-    eraseCursorBox(cursorX, cursorY);
-    drawCursorBox(x, y);
-    cursorX = static_cast<int16_t>(x);
-    cursorY = static_cast<int16_t>(y);
+    moveCursorBox(x, y);
     drawCellPanel(x, y);
   }
 

@@ -19,9 +19,8 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from harness import Display, check, run_test  # noqa: E402
-from screen_text import read_text  # noqa: E402
+from editor_window import EditorWindow  # noqa: E402
 
-WARNING_COLOUR = (186, 52, 4)  # the editor's colour 16: 46, 13, 1 in 6 bits
 WARNING = "UNSAVED! CLOSE=QUIT"
 TITLE = "fieldplan - scen.dat"
 
@@ -31,22 +30,7 @@ def read(path):
         return file.read()
 
 
-class Editor:
-    def __init__(self, display, program, workdir):
-        self.display = display
-        self.app = display.start([program, "scen.dat"], cwd=workdir)
-        self.window = self.app.wait_for_window()
-        self.app.wait_until(lambda: self.app.pixel(494, 174) != (0, 0, 0), what="the buttons")
-
-    def title(self):
-        return self.app.title()
-
-    def wait_title(self, title):
-        self.app.wait_title(title)
-
-    def warning(self):
-        return read_text(self.app.screenshot(), 480, 150, 19, WARNING_COLOUR)
-
+class Editor(EditorWindow):
     def edit(self):
         """Tab to the OVERLAY plane and t: TI12 in the current cell."""
         self.app.key("Tab", "t")

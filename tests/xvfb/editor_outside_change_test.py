@@ -23,11 +23,10 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from harness import Display, check, run_test  # noqa: E402
-from screen_text import read_text  # noqa: E402
+from editor_window import EditorWindow  # noqa: E402
 
 PLANE = 8192
 NOBODY = ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"]
-WARNING_COLOUR = (186, 52, 4)  # the editor's colour 16: 46, 13, 1 in 6 bits
 CHANGED = "CHANGED ON DISK!"
 
 
@@ -52,29 +51,9 @@ def write(path, data):
         file.write(data)
 
 
-class Editor:
+class Editor(EditorWindow):
     def __init__(self, display, program, workdir, as_nobody=False):
-        self.display = display
-        argv = (NOBODY if as_nobody else []) + [program, "scen.dat"]
-        self.app = display.start(argv, cwd=workdir)
-        try:
-            self.window = self.app.wait_for_window()
-        except AssertionError:
-            print("fieldplan printed:", self.app.output_lines(), self.app.error_lines())
-            raise
-        self.app.wait_until(lambda: self.app.pixel(494, 174) != (0, 0, 0), what="the buttons")
-
-    def title(self):
-        return self.app.title()
-
-    def wait_title(self, title):
-        self.app.wait_title(title)
-
-    def warning(self):
-        return read_text(self.app.screenshot(), 480, 150, 19, WARNING_COLOUR)
-
-    def wait_warning(self, text):
-        self.app.wait_until(lambda: self.warning() == text, what=f"the warning {text!r}")
+        super().__init__(display, program, workdir, NOBODY if as_nobody else ())
 
     def focus(self):
         """Gives this window the keyboard: without a window manager keys go
