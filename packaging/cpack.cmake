@@ -13,8 +13,10 @@ set(CPACK_PACKAGE_CONTACT "the fieldplan team <maintainers@fieldplan.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "scenario editor, map viewer and map tools for the game Korvath")
 string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
     "fieldplan edits Korvath scenarios, tilescope pages through the maps of the"
-    "game archive, and the command-line tools archswap, plotlift and plotdrop"
-    "carry a map from the archive into a scenario and back.")
+    "game archive, and the command-line tools carry a map from the archive into"
+    "a scenario and back: archlist lists the archive's index, plotshot draws a"
+    "map as a PNG picture, plotlift and plotdrop copy a map out of a scenario"
+    "and into it, and archswap writes a map back into the archive.")
 set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/README.md)
 set(CPACK_STRIP_FILES ON)
 if(NOT CPACK_GENERATOR)

@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$(cd "${1:-build}" && pwd)
-programs=(fieldplan tilescope archswap plotlift plotdrop)
+programs=(fieldplan tilescope archswap plotlift plotdrop archlist plotshot)
 package=fieldplan-suite
 
 sudo=""
@@ -44,9 +44,15 @@ for program in fieldplan tilescope; do
   [ -f "/usr/share/icons/hicolor/scalable/apps/$program.svg" ] || { echo "no icon for $program"; exit 1; }
 done
 
-# One step of the road of a map, with the installed tools: the MAP plane of
-# the sample scenario out to a map file, and into the sample archive.
+# One step of the road of a map, with the installed tools: find the map in
+# the sample archive, take a picture of it, then the MAP plane of the sample
+# scenario out to a map file and into the archive in its place.
 "$build"/samples/makesamples "$scratch" >/dev/null
+/usr/bin/archlist --maps "$scratch/general.mix" | grep -qE ' 0x1a2b6 +map ' ||
+  { echo "archlist does not list the map at 0x1a2b6"; exit 1; }
+/usr/bin/plotshot --offset 1a2b6 "$scratch/general.mix" "$scratch/road.png"
+head -c 8 "$scratch/road.png" | cmp -s - <(printf '\x89PNG\r\n\x1a\n') ||
+  { echo "plotshot wrote no PNG"; exit 1; }
 (cd "$scratch" && /usr/bin/plotlift scen.dat road.map) | grep -qx "Map written to file road.map."
 cmp -s <(tail -c +55 "$scratch/scen.dat" | head -c 8192) "$scratch/road.map" ||
   { echo "the map file is not the MAP plane of the scenario"; exit 1; }
