@@ -15,7 +15,12 @@ struct CellChange {
 };
 using Step = std::vector<CellChange>;
 
-std::deque<Step> steps;  // oldest first; the first `applied` are in the planes
+// Oldest first; the first `applied` are in the planes. Built on first use,
+// not before main: a deque allocates.
+std::deque<Step>& steps() {
+  static std::deque<Step> history;
+  return history;
+}
 size_t applied = 0;
 Step building;
 // Positions count every step ever applied, forgotten ones too, so that the
@@ -50,7 +55,7 @@ void showStep(const Step& step) {
 }  // namespace
 
 void resetHistory() {
-  steps.clear();
+  steps().clear();
   applied = 0;
   building.clear();
   forgotten = 0;
@@ -72,12 +77,12 @@ void closeStep() {
   if (building.empty()) return;
   // The state the file holds may lie among the steps dropped here.
   if (savedPosition > position()) savedPosition = noPosition;
-  steps.resize(applied);
-  steps.push_back(std::move(building));
+  steps().resize(applied);
+  steps().push_back(std::move(building));
   building.clear();
   ++applied;
-  if (steps.size() > historyLimit) {
-    steps.pop_front();
+  if (steps().size() > historyLimit) {
+    steps().pop_front();
     --applied;
     ++forgotten;
   }
@@ -87,7 +92,7 @@ void closeStep() {
 bool undoStep() {
   closeStep();
   if (applied == 0) return false;
-  const Step& step = steps[--applied];
+  const Step& step = steps()[--applied];
   for (auto c = step.rbegin(); c != step.rend(); ++c) planes[c->plane][c->x][c->y] = c->before;
   showStep(step);
   updateMark();
@@ -96,8 +101,8 @@ bool undoStep() {
 
 bool redoStep() {
   closeStep();
-  if (applied == steps.size()) return false;
-  const Step& step = steps[applied++];
+  if (applied == steps().size()) return false;
+  const Step& step = steps()[applied++];
   for (const CellChange& c : step) planes[c.plane][c.x][c.y] = c.after;
   showStep(step);
   updateMark();
@@ -117,4 +122,4 @@ void markFileUnknown() {
 }
 
 size_t undoableSteps() { return applied; }
-size_t redoableSteps() { return steps.size() - applied; }
+size_t redoableSteps() { return steps().size() - applied; }
