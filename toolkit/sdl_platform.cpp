@@ -64,12 +64,16 @@ bool initVideo() {
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   // The window's close button is one press of CLOSE, not a quit.
   SDL_SetHint("SDL_QUIT_ON_LAST_WINDOW_CLOSE", "0");  // from SDL 2.0.22; see handle()
-  // The window system's own surface (shared memory on X11, a DIB on
-  // Windows): SDL would otherwise put a renderer behind it, which costs more
-  // than our scaling where there is no GPU and may re-create the window.
-  // SDL_FRAMEBUFFER_ACCELERATION in the environment still overrides it.
-  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
   videoReady = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  // Where the window system has a surface of its own (shared memory on X11,
+  // a DIB on Windows), show through it: SDL would otherwise put a renderer
+  // behind the window's surface, which costs more than our scaling where
+  // there is no GPU and may re-create the window. Elsewhere (Wayland, macOS)
+  // SDL's renderer is the only way. SDL_FRAMEBUFFER_ACCELERATION in the
+  // environment still overrides it.
+  if (const char* driver = videoReady ? SDL_GetCurrentVideoDriver() : nullptr;
+      driver && (SDL_strcmp(driver, "x11") == 0 || SDL_strcmp(driver, "windows") == 0))
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
   // With no display server SDL falls back to drivers that show nothing; a
   // window nobody can see is no display, unless it was asked for by name.
   if (videoReady && !SDL_getenv("SDL_VIDEODRIVER")) {
