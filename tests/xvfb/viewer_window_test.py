@@ -82,6 +82,12 @@ def main():
         wait_for_map(2)
         app.click(570, 380, button=3)  # NEXT answers to any mouse button
         wait_for_map(3)
+        # The wheel (X buttons 5 and 4): a notch towards the user pages on,
+        # one away pages back.
+        app._xdotool("click", 5)
+        wait_for_map(3 % count + 1)
+        app._xdotool("click", 4)
+        wait_for_map(3)
         shown = archive[offsets[2]:offsets[2] + MAP_BYTES]
 
         # Cell (14, 28): the box moves there and the map view shows map 3.
