@@ -1,5 +1,7 @@
 #include "layout.h"
 
+#include "map_screen.h"
+
 Button* editButton = nullptr;
 Button* reloadButton = nullptr;
 Button* killButton = nullptr;
@@ -47,7 +49,7 @@ std::span<SmallButton* const> chooserBoxes(int plane) { return boxesOf(plane); }
 void createWidgets() {
   if (closeButton) return;
   for (const ButtonPlace& place : mainButtons) *place.widget = new Button(place.x, place.y, place.label);
-  mapTile = new Tile(0, 0, 448, 448);
+  mapTile = new Tile(0, 0, mapViewPixels, mapViewPixels);
   chooserFrame = new Windw(5, 5, 440, 440, 1, 0);
   for (int plane = 0; plane < 6; ++plane) {
     std::span<SmallButton*> boxes = boxesOf(plane);

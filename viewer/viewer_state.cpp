@@ -1,5 +1,7 @@
 #include "viewer_state.h"
 
+#include "map_screen.h"
+
 int16_t viewerRunning = 1;
 int32_t mapIndex = 0;
 
@@ -23,7 +25,7 @@ static void createWidgets() {
   saveButton = new Button(550, 320, "^SAVE");
   nextButton = new Button(550, 370, "^NEXT");
   prevButton = new Button(490, 370, "^PREV");
-  mapTile = new Tile(0, 0, 448, 448);
+  mapTile = new Tile(0, 0, mapViewPixels, mapViewPixels);
 }
 
 void resetViewerState() {
