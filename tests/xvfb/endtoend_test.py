@@ -18,26 +18,17 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import Display, check, failed_checks, run_test, shown_rgb  # noqa: E402
+from harness import Display, check, failed_checks, map_cell_rgb, run_test, shown_rgb  # noqa: E402
 from screen_text import read_text  # noqa: E402
 
-
 PANEL_TEXT = shown_rgb(24, 32, 63)
-BACKGROUND = shown_rgb(32, 54, 15)
-LIGHT_GREY = shown_rgb(56, 56, 56)
-DARK_GREY = shown_rgb(32, 32, 32)
-FACE = LIGHT_GREY
+FACE = shown_rgb(56, 56, 56)  # the widgets' face
+
 
 def cells_of(data):
     """Map bytes -> {(x, y): value}."""
     words = struct.unpack("<4096H", data)
     return {(k % 64, k // 64): words[k] for k in range(4096)}
-
-
-def expected_cell_colour(value):
-    if value == 0x00FF:
-        return BACKGROUND
-    return DARK_GREY if 13 <= (value & 0xFF) <= 48 else LIGHT_GREY
 
 
 def centre(x, y):
@@ -172,7 +163,7 @@ def main():
             def wrong_cells():
                 shot = viewer.screenshot()
                 return [cell for cell, value in got.items()
-                        if shot.pixel(*centre(*cell)) != expected_cell_colour(value)]
+                        if shot.pixel(*centre(*cell)) != map_cell_rgb(value)]
             try:
                 viewer.wait_until(lambda: not wrong_cells(), 5, "the edited map on screen")
             except TimeoutError:

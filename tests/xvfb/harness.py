@@ -100,6 +100,15 @@ def shown_rgb(red, green, blue):
     return tuple((v << 2) | (v >> 4) for v in (red, green, blue))
 
 
+def map_cell_rgb(value):
+    """What a map cell's value shows as in the map view of either program:
+    the background for the empty cell, dark grey for templates 13..48, else
+    light grey."""
+    if value == 0x00FF:
+        return shown_rgb(32, 54, 15)
+    return shown_rgb(32, 32, 32) if 13 <= (value & 0xFF) <= 48 else shown_rgb(56, 56, 56)
+
+
 def wait_until(predicate, timeout=10.0, what="the condition"):
     """Polls predicate() until it is true; TimeoutError after timeout seconds."""
     deadline = time.monotonic() + timeout

@@ -15,17 +15,12 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import Display, check, run_test, shown_rgb  # noqa: E402
+from harness import Display, check, map_cell_rgb, run_test, shown_rgb  # noqa: E402
 from screen_text import read_text  # noqa: E402
 
 MAP_BYTES = 8192
 CELL = 7
-
-
 CURSOR = shown_rgb(61, 63, 22)
-EMPTY = shown_rgb(32, 54, 15)
-LIGHT = shown_rgb(56, 56, 56)
-DARK = shown_rgb(32, 32, 32)
 PANEL_TEXT = shown_rgb(24, 32, 63)
 
 
@@ -46,13 +41,6 @@ def map_offsets(archive):
 def cell_value(map_bytes, x, y):
     k = 2 * (64 * y + x)
     return map_bytes[k] | map_bytes[k + 1] << 8
-
-
-def cell_colour(map_bytes, x, y):
-    value = cell_value(map_bytes, x, y)
-    if value == 0x00FF:
-        return EMPTY
-    return DARK if 13 <= (value & 0xFF) <= 48 else LIGHT
 
 
 def main():
@@ -102,7 +90,7 @@ def main():
         def map_three_shown():
             shot = app.screenshot()
             wrong[:] = [(x, y) for y in range(64) for x in range(64)
-                        if shot.pixel(CELL * x + 3, CELL * y + 3) != cell_colour(shown, x, y)]
+                        if shot.pixel(CELL * x + 3, CELL * y + 3) != map_cell_rgb(cell_value(shown, x, y))]
             read = [read_text(shot, x, y, 10, PANEL_TEXT)
                     for x, y in ((590, 50), (590, 90), (590, 130), (540, 170))]
             if read != panel:
