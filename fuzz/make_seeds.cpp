@@ -144,6 +144,13 @@ void mapToolsSeeds(const std::string& target) {
   seed(target, "plotdrop", join(2, {map, scenario}));
   seed(target, "plotdrop-count-0", join(2, {map, with16(scenario, 0, 0)}));
   seed(target, "plotdrop-past-end", join(2, {map, with32(scenario, 6, 15)}));
+  seed(target, "archlist", join(3, {archive}));
+  seed(target, "archlist-cut", join(3, {cut(archive, 20)}));
+  seed(target, "plotshot-map", join(4, {map}));
+  seed(target, "plotshot-scenario", join(4, {sampleScenario(), map}));
+  seed(target, "plotshot-offset", join(5, {archive, {}, text("209a")}));
+  seed(target, "plotshot-offset-not-a-map", join(5, {archive, map, text("0x2036")}));
+  seed(target, "plotshot-all", join(6, {archive}));
 }
 
 }  // namespace

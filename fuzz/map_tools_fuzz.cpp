@@ -1,22 +1,30 @@
-// archswap, plotlift and plotdrop end to end on files written from the
-// fuzz input into a scratch folder in memory: each run must give the exit
-// code and leave exactly the files that the formats, read straight from the
-// bytes, call for, and a refusal must change nothing.
+// The command-line tools end to end on files written from the fuzz input
+// into a scratch folder in memory: each run must give the exit code and
+// leave exactly the files that the formats, read straight from the bytes,
+// call for, and a refusal must change nothing. plotshot's picture, when it
+// writes one, must be a PNG of the size its input calls for.
 //
 // Input: one byte choosing the tool, then the files of its command line in
-// order and, for archswap, the text typed on standard input, separated by
-// the marker below. A missing part is a missing file (or no input).
+// order and, for archswap, the text typed on standard input (for plotshot
+// --offset, the offset given), separated by the marker below. A missing
+// part is a missing file (or no input).
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include <png.h>
+
+#include "archlist.h"
 #include "archswap.h"
 #include "fuzz_support.h"
 #include "plotdrop.h"
 #include "plotlift.h"
+#include "plotshot.h"
 
 using namespace fuzz;
 
@@ -98,6 +106,68 @@ bool archswapTarget(const File& archive, const std::string& typed, uint64_t& off
   return true;
 }
 
+// The archive offsets of the maps of an archive tilescope would page
+// through, or false when it would refuse the file.
+bool archiveMaps(const File& archive, std::vector<uint32_t>& offsets) {
+  offsets.clear();
+  const Bytes& b = archive.bytes;
+  if (!archive.exists || b.size() < 6) return false;
+  const uint64_t count = le16(b.data()), start = 6 + 12 * count;
+  if (b.size() < start) return false;
+  for (uint64_t i = 0; i < count; ++i) {
+    const uint64_t at = start + le32(b.data() + 6 + 12 * i + 4);
+    if (le32(b.data() + 6 + 12 * i + 8) == 8192 && at <= 0xFFFFFFFF && at + 8192 <= b.size())
+      offsets.push_back(static_cast<uint32_t>(at));
+  }
+  return !offsets.empty();
+}
+
+// A Scenario file fieldplan would open: six entries, every plane inside the
+// file, clear of the index and of the others.
+bool editorOpens(const File& scenario) {
+  const Bytes& b = scenario.bytes;
+  if (!scenario.exists || b.size() < 54 || le16(b.data()) != 6) return false;
+  uint64_t offsets[6];
+  for (int k = 0; k < 6; ++k) {
+    offsets[k] = le32(b.data() + 6 + 8 * k);
+    if (offsets[k] < 54 || offsets[k] + 8192 > b.size()) return false;
+    for (int j = 0; j < k; ++j)
+      if (offsets[k] < offsets[j] + 8192 && offsets[j] < offsets[k] + 8192) return false;
+  }
+  return true;
+}
+
+// An offset as plotshot takes it: blanks, an optional 0x, 1 to 8 hex
+// digits' worth of value, nothing after.
+bool hexOffset(const std::string& text, uint32_t& offset) {
+  size_t i = 0;
+  while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+  if (text.compare(i, 2, "0x") == 0 || text.compare(i, 2, "0X") == 0) i += 2;
+  if (i == text.size()) return false;
+  uint64_t value = 0;
+  for (; i < text.size(); ++i) {
+    if (!std::isxdigit(static_cast<unsigned char>(text[i]))) return false;
+    value = value * 16 + static_cast<uint64_t>(std::stoi(text.substr(i, 1), nullptr, 16));
+    if (value > 0xFFFFFFFF) return false;
+  }
+  offset = static_cast<uint32_t>(value);
+  return true;
+}
+
+// The width and height of a PNG file, or false when libpng cannot read it whole.
+bool pngSize(const File& file, uint32_t& width, uint32_t& height) {
+  if (!file.exists) return false;
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, file.bytes.data(), file.bytes.size())) return false;
+  image.format = PNG_FORMAT_RGB;
+  Bytes pixels(PNG_IMAGE_SIZE(image));
+  const bool read = png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr) != 0;
+  width = image.width;
+  height = image.height;
+  return read;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -114,7 +184,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
-  const int tool = data[0] % 3;
+  const int tool = data[0] % 7;
   const std::string input(reinterpret_cast<const char*>(data) + 1, size - 1);
   File parts[3];
   std::string typed;
@@ -139,7 +209,48 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int expectExit = 1;
   int exitCode = -1;
   uint64_t offset = 0;
+  // plotshot: the picture's size when it writes one, 0 when it must not.
+  uint32_t pictureWidth = 0, pictureHeight = 0;
+  std::vector<uint32_t> maps;
+  const std::string given = typed.substr(0, typed.find('\0'));  // what an argument can hold
+  std::vector<char*> shot = {name};
   switch (tool) {
+    case 3:  // archlist ARCHIVE
+      exitCode = archlistMain(2, argv);
+      if (archiveMaps(parts[0], maps)) expectExit = 0;
+      break;
+    case 4:  // plotshot INPUT OUTPUT.png: a map file or a Scenario file
+      exitCode = plotshotMain(3, argv);
+      if (parts[0].exists && (parts[0].bytes.size() == 8192 || editorOpens(parts[0]))) {
+        expectExit = 0;
+        pictureWidth = pictureHeight = 448;
+      }
+      break;
+    case 5: {  // plotshot --offset HEX ARCHIVE OUTPUT.png
+      char option[] = "--offset";
+      shot.insert(shot.end(), {option, const_cast<char*>(given.c_str()), argv[1], argv[2], nullptr});
+      exitCode = plotshotMain(5, shot.data());
+      uint32_t target = 0;
+      if (!hexOffset(given, target)) {
+        expectExit = 2;
+      } else if (archiveMaps(parts[0], maps) && std::find(maps.begin(), maps.end(), target) != maps.end()) {
+        expectExit = 0;
+        pictureWidth = pictureHeight = 448;
+      }
+      break;
+    }
+    case 6: {  // plotshot --all ARCHIVE OUTPUT.png: four maps a row
+      char option[] = "--all";
+      shot.insert(shot.end(), {option, argv[1], argv[2], nullptr});
+      exitCode = plotshotMain(4, shot.data());
+      if (archiveMaps(parts[0], maps)) {
+        expectExit = 0;
+        const uint32_t count = static_cast<uint32_t>(maps.size());
+        pictureWidth = 8 + 136 * std::min(count, 4u);
+        pictureHeight = 8 + 154 * ((count + 3) / 4);
+      }
+      break;
+    }
     case 0:  // archswap ARCHIVE MAPFILE, the offset on standard input
       exitCode = archswapMain(3, argv);
       if (parts[0].exists && parts[1].exists && parts[1].bytes.size() == 8192 &&
@@ -165,6 +276,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   require(exitCode == expectExit, "exit code");
   require(same(readFile(first), expectFirst), "first file is not as expected");
-  require(same(readFile(second), expectSecond), "second file is not as expected");
+  if (pictureWidth != 0) {
+    uint32_t width = 0, height = 0;
+    require(pngSize(readFile(second), width, height), "the picture is no PNG");
+    require(width == pictureWidth && height == pictureHeight, "the picture's size");
+  } else {
+    require(same(readFile(second), expectSecond), "second file is not as expected");
+  }
   return 0;
 }

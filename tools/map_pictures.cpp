@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
-#include "editor_colours.h"
 #include "console.h"
+#include "editor_colours.h"
 #include "font.h"
 #include "graphics.h"
 #include "map_screen.h"
-#include "stacked_planes.h"
 #include "screen_colours.h"
+#include "stacked_planes.h"
 
 static_assert(sheetRowPitch == sheetMargin + thumbnailPixels + labelGap + fontCellHeight);
 static_assert(sheetMargin + sheetColumns * sheetColumnPitch <= screenWidth && sheetRowPitch <= screenHeight,
