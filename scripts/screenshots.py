@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Makes the README's pictures: the two graphical programs on the sample
-data, in real windows under Xvfb, saved as PNG into docs/.
+data, in real windows under Xvfb, saved as PNG into docs/, and plotshot's
+contact sheet of the sample archive.
 
 Usage: scripts/screenshots.py BUILD_DIR     (needs ImageMagick's convert)
 """
@@ -61,6 +62,10 @@ def main():
         editor.wait_until(lambda: editor.pixel(294, 294) != FACE, 5, "the chooser to close")
         editor.key("Escape")
         editor.wait_exit(10)
+
+    sheet = os.path.join(root, "docs", "sample-archive-sheet.png")
+    subprocess.run([os.path.join(build, "tools", "plotshot"), "--all", "general.mix", sheet], cwd=work, check=True)
+    print("wrote", sheet)
 
 
 if __name__ == "__main__":
