@@ -64,6 +64,7 @@ bool writePng(FILE* file, const IndexedPicture& picture, int scale, std::string&
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   const bool written = info && encode(png, info, file, picture, scale, colours, sourceRow.data(), scaledRow.data());
   if (!info && error.empty()) error = "out of memory";
+  if (!written && error.empty()) error = "its rows could not be made from the input";
   png_destroy_write_struct(png ? &png : nullptr, info ? &info : nullptr);
   return written && std::ferror(file) == 0;
 }
