@@ -8,4 +8,4 @@ target_link_libraries(toolkit_bench PRIVATE toolkit_headless benchmark::benchmar
 # The real window's present, run under Xvfb by screen_cost.py (which also
 # measures the editor's cost per pointer motion and per plane switch).
 add_executable(present_bench present_bench.cpp)
-target_link_libraries(present_bench PRIVATE toolkit_sdl benchmark::benchmark_main)
+target_link_libraries(present_bench PRIVATE toolkit_window benchmark::benchmark_main)

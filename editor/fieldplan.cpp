@@ -14,6 +14,7 @@
 #include "scenario_file.h"
 #include "stacked_planes.h"
 #include "window_title.h"
+#include "system_files.h"
 
 // Opens an existing file for update, else creates it; never both on one
 // name: the exclusive create fails on a file that exists but cannot be
@@ -21,8 +22,8 @@
 // reading too, so RELOAD works on it.
 static FILE* openOrCreate(const char* name, bool& isNewFile) {
   isNewFile = false;
-  if (FILE* file = std::fopen(name, "rb+")) return file;
-  FILE* file = std::fopen(name, "wb+x");
+  if (FILE* file = openFile(name, "rb+")) return file;
+  FILE* file = openFile(name, "wb+x");
   isNewFile = file != nullptr;
   return file;
 }
@@ -47,7 +48,7 @@ static int loadOrCreate(const char* name) {
     // Nobody else's data is in a file made a moment ago: leave no torn one behind.
     say("Couldn't write the new file %s.\n", name);
     useScenarioFile(nullptr);
-    if (std::remove(name) != 0) say("It is left on disk, incomplete.\n");
+    if (removeFile(name) != 0) say("It is left on disk, incomplete.\n");
     return exitFailure;
   }
   ScenarioCheck check = readScenarioIndex(scenarioFile, scenarioHeader, scenarioIndex, planeCount, planeCount);

@@ -1,3 +1,4 @@
 #include "fieldplan.h"
+#include "window_program.h"
 
-int main(int argc, char** argv) { return fieldplanMain(argc, argv); }
+int main(int argc, char** argv) { return runWindowProgram(argc, argv, fieldplanMain); }

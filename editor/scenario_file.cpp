@@ -2,15 +2,12 @@
 
 #include <cstring>
 
-#include <sys/stat.h>
-
-#include <cerrno>
-
 #include "cell_panel.h"
 #include "fileio.h"
 #include "history.h"
 #include "replace_file.h"
 #include "editor_state.h"
+#include "system_files.h"
 #include "window_title.h"
 
 const char* scenarioRefusal(ScenarioCheck check) {
@@ -46,7 +43,7 @@ static ReplaceResult saveByReplacing() {
         return copyStream(scenarioFile, out) &&
                saveScenario(out, scenarioHeader, scenarioIndex.data(), planes);
       },
-      &newFile);
+      &newFile, &scenarioFile);
   // From the rename on, the file at the path is the new one: RELOAD and the
   // next SAVE use it, and it holds what this SAVE wrote.
   if (newFile) {
@@ -59,19 +56,14 @@ static ReplaceResult saveByReplacing() {
 // Whether the open stream is the file at the path now. Another program may
 // have put a new file there since it was opened (its own SAVE, mv, a sync
 // tool); the stream then names a file nobody sees any more.
-static bool streamIsAtPath() {
-  struct stat atPath {};
-  struct stat open {};
-  return stat(scenarioName.c_str(), &atPath) == 0 && fstat(fileno(scenarioFile), &open) == 0 &&
-         atPath.st_dev == open.st_dev && atPath.st_ino == open.st_ino;
-}
+static bool streamIsAtPath() { return isFileAt(scenarioFile, scenarioName.c_str()); }
 
 // SAVE writes the file the user sees at the path, over a copy of what that
 // file holds: a stream left behind by a new file there is swapped for it. A
 // path with no file keeps the stream, and replacing creates the file again.
 static void followPath() {
   if (streamIsAtPath()) return;
-  if (FILE* now = std::fopen(scenarioName.c_str(), "rb")) useScenarioFile(now);
+  if (FILE* now = openFile(scenarioName.c_str(), "rb")) useScenarioFile(now);
 }
 
 // A file that cannot be replaced (a device, a file with other hard links,
@@ -79,7 +71,7 @@ static void followPath() {
 // in place: the file at the path, opened again, since the stream may name
 // another one or have been opened only for reading.
 static bool saveInPlace() {
-  FILE* file = std::fopen(scenarioName.c_str(), "rb+");
+  FILE* file = openFile(scenarioName.c_str(), "rb+");
   if (!file) return false;
   useScenarioFile(file);
   return saveScenario(scenarioFile, scenarioHeader, scenarioIndex.data(), planes);
@@ -107,8 +99,8 @@ bool reloadFromFile() {
   bool readPlanes = false;
   // A file the user may only read is loaded all the same: SAVE opens the
   // path again to write in place.
-  FILE* file = std::fopen(scenarioName.c_str(), "rb+");
-  if (!file) file = std::fopen(scenarioName.c_str(), "rb");
+  FILE* file = openFile(scenarioName.c_str(), "rb+");
+  if (!file) file = openFile(scenarioName.c_str(), "rb");
   if (file) {
     ScenarioHeader header;
     std::vector<IndexEntry> index;
@@ -140,7 +132,7 @@ void rememberFileOnDisk() {
 }
 
 bool fileChangedOnDisk() {
-  FILE* file = std::fopen(scenarioName.c_str(), "rb");
+  FILE* file = openFile(scenarioName.c_str(), "rb");
   // A file there that cannot be read is not the one loaded or saved.
   if (!file) return errno != ENOENT;
   uint64_t digest = 0;

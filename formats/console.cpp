@@ -5,16 +5,25 @@
 
 namespace {
 bool messageLost = false;
+std::string* messageCopy = nullptr;
 }
+
+void copyMessagesTo(std::string* copy) { messageCopy = copy; }
 
 // These two are printf-style on purpose: the format attribute in console.h
 // lets the compiler check every call's arguments against its format, which
 // a parameter pack passed on to printf would lose.
 void say(const char* format, ...) {  // NOLINT(cert-dcl50-cpp)
-  va_list args;
+  va_list args, again;
   va_start(args, format);
+  va_copy(again, args);
   if (std::vprintf(format, args) < 0) messageLost = true;
   va_end(args);
+  if (messageCopy) {
+    char text[1024];
+    if (std::vsnprintf(text, sizeof text, format, again) > 0) *messageCopy += text;
+  }
+  va_end(again);
 }
 
 void flushConsole() {

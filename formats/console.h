@@ -10,12 +10,24 @@ constexpr int exitSuccess = 0;  // done; for a window program, ended by the user
 constexpr int exitFailure = 1;  // a refused file, a failed start-up, a failed write
 constexpr int exitUsage = 2;    // a wrong command line
 
-void say(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// MinGW's C library formats as C99 says (%zu, %lld) with
+// __USE_MINGW_ANSI_STDIO, which the build sets; its compiler then checks
+// formats by the name gnu_printf.
+#ifdef __MINGW32__
+#define CONSOLE_FORMAT gnu_printf
+#else
+#define CONSOLE_FORMAT printf
+#endif
+
+void say(const char* format, ...) __attribute__((format(CONSOLE_FORMAT, 1, 2)));
 // Flushes standard output (before reading an answer, say).
 void flushConsole();
 // Flushes standard output and returns `exitCode`; when a message was lost
 // and the code was a success, says so on standard error and returns
 // exitFailure.
 int finishConsole(int exitCode);
+// While set, every message is also appended to `copy` (nullptr stops it):
+// where no console shows them, the messages can be shown another way.
+void copyMessagesTo(std::string* copy);
 // printf's formatting into a string of whatever length it needs.
-std::string formatted(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string formatted(const char* format, ...) __attribute__((format(CONSOLE_FORMAT, 1, 2)));

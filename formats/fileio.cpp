@@ -1,6 +1,6 @@
 #include "fileio.h"
 
-#include <unistd.h>
+#include "system_files.h"
 
 long long streamLength(FILE* file) {
   long here = std::ftell(file);
@@ -11,7 +11,7 @@ long long streamLength(FILE* file) {
 }
 
 long long fileLength(const char* name) {
-  FILE* file = std::fopen(name, "rb");
+  FILE* file = openFile(name, "rb");
   if (!file) return -1;
   long long length = streamLength(file);
   (void)std::fclose(file);  // read only
@@ -20,7 +20,7 @@ long long fileLength(const char* name) {
 
 bool flushAndSync(FILE* file) {
   if (std::fflush(file) != 0) return false;
-  return fsync(fileno(file)) == 0;
+  return syncFile(file);
 }
 
 uint16_t getLe16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
@@ -40,6 +40,7 @@ void putLe32(uint8_t* p, uint32_t v) {
 }
 
 bool copyStream(FILE* from, FILE* to) {
+  if (!from) return false;  // a file that could not be opened again
   std::clearerr(from);
   if (std::fseek(from, 0, SEEK_SET) != 0) return false;
   char chunk[65536];

@@ -21,5 +21,8 @@ enum ReplaceResult {
 // the stream of the new file is handed over open instead of being closed,
 // whenever the rename happened: even when the folder then failed to sync,
 // which is reported as ReplaceFailed, the new file is the one at the path.
+// `openOld` is the caller's own stream on the old file, if it keeps one:
+// where open files cannot be replaced it is closed for the rename (and set
+// to nullptr), and opened again ("rb+") when the rename fails.
 ReplaceResult replaceFile(const char* path, const std::function<bool(FILE*)>& write,
-                          FILE** kept = nullptr);
+                          FILE** kept = nullptr, FILE** openOld = nullptr);

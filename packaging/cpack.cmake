@@ -2,9 +2,25 @@
 # desktop entries and icons, the README and the font's licence.
 # `cpack -G DEB` in the build folder makes the Debian package; its runtime
 # dependencies are worked out by dpkg-shlibdeps from the programs' libraries.
+# In a Windows build `cpack -G ZIP` makes fieldplan-suite-VERSION-win64.zip:
+# the .exe files at its top, the README, and in licences/ the font's licence
+# and those of the C and C++ runtimes linked into every .exe.
 
-install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/toolkit/FONT-LICENSE
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/fieldplan-suite)
+if(WIN32)
+  install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION .)
+  install(FILES ${PROJECT_SOURCE_DIR}/toolkit/FONT-LICENSE DESTINATION licences RENAME font.txt)
+  foreach(notice "mingw-w64-common;mingw-w64-runtime" "gcc-mingw-w64-base;gcc-runtime-libraries")
+    list(GET notice 0 package)
+    list(GET notice 1 name)
+    if(EXISTS /usr/share/doc/${package}/copyright)
+      install(FILES /usr/share/doc/${package}/copyright DESTINATION licences RENAME ${name}.txt)
+    endif()
+  endforeach()
+  set(CPACK_SYSTEM_NAME win64)
+else()
+  install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/toolkit/FONT-LICENSE
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/fieldplan-suite)
+endif()
 
 set(CPACK_PACKAGE_NAME fieldplan-suite)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -20,7 +36,11 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
 set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/README.md)
 set(CPACK_STRIP_FILES ON)
 if(NOT CPACK_GENERATOR)
-  set(CPACK_GENERATOR TGZ)
+  if(WIN32)
+    set(CPACK_GENERATOR ZIP)
+  else()
+    set(CPACK_GENERATOR TGZ)
+  endif()
 endif()
 
 # Debian: name_version_arch.deb, dependencies from dpkg-shlibdeps.

@@ -8,6 +8,7 @@
 #include "archive.h"
 #include "fileio.h"
 #include "type_choices.h"
+#include "system_files.h"
 
 Bytes buildArchive(const std::vector<ArchiveItem>& items) {
   const size_t count = items.size();
@@ -274,7 +275,7 @@ Bytes with32(Bytes bytes, size_t at, uint32_t value) {
 }
 
 bool writeFileBytes(const std::string& path, const Bytes& bytes) {
-  FILE* file = std::fopen(path.c_str(), "wb");
+  FILE* file = openFile(path.c_str(), "wb");
   if (!file) return false;
   const bool written = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
   return std::fclose(file) == 0 && written;
@@ -282,7 +283,7 @@ bool writeFileBytes(const std::string& path, const Bytes& bytes) {
 
 Bytes readFileBytes(const std::string& path) {
   Bytes bytes;
-  FILE* file = std::fopen(path.c_str(), "rb");
+  FILE* file = openFile(path.c_str(), "rb");
   if (!file) return bytes;
   uint8_t buffer[65536];
   for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;)

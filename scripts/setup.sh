@@ -24,7 +24,11 @@ test_packages=(
   clang libclang-rt-14-dev clang-tidy  # the fuzzers (libFuzzer) and the static checks
   man-db desktop-file-utils          # the manual page and desktop entry checks
   dpkg-dev file                      # the Debian package (dpkg-shlibdeps)
+  mingw-w64 wine64 wine              # the Windows build, tested under Wine (no recommends)
 )
+# Installed without their recommendations (Wine's pull in hundreds of MB of
+# fonts and desktop parts the tests never use).
+lean=(mingw-w64 wine64 wine)
 
 case "${1:-build}" in
   build) packages=("${build_packages[@]}") ;;
@@ -43,4 +47,9 @@ sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
 export DEBIAN_FRONTEND=noninteractive
 $sudo apt-get update
-$sudo apt-get install -y "${missing[@]}"
+full=() bare=()
+for p in "${missing[@]}"; do
+  if [[ " ${lean[*]} " == *" $p "* ]]; then bare+=("$p"); else full+=("$p"); fi
+done
+[ ${#full[@]} -eq 0 ] || $sudo apt-get install -y "${full[@]}"
+[ ${#bare[@]} -eq 0 ] || $sudo apt-get install -y --no-install-recommends "${bare[@]}"

@@ -60,10 +60,15 @@ class CommandLineTest : public InScratchDir, public ::testing::WithParamInterfac
  protected:
   void SetUp() override {
     InScratchDir::SetUp();
+    if (!*GetParam().binary) GTEST_SKIP() << "not built here (no libpng for Windows)";
     // No window may open: the window programs must stop at the display check.
+#ifdef _WIN32
+    _putenv("DISPLAY=");  // under Wine: no window can be made
+#else
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
     unsetenv("SDL_VIDEODRIVER");
+#endif
   }
   bool folderEmpty() const { return fs::is_empty(dir); }
 };

@@ -147,6 +147,7 @@ TEST_F(CloseGuardTest, AnyOtherActionTakesTheWarningAway) {
   }
 }
 
+#ifndef _WIN32  // no file size limit on Windows
 TEST_F(CloseGuardTest, TheWarningCoversSaveFailedAndGivesItBack) {
   writeFileBytes("scen.dat", fileWithACell());
   edit();
@@ -164,6 +165,7 @@ TEST_F(CloseGuardTest, TheWarningCoversSaveFailedAndGivesItBack) {
   EXPECT_THROW(runMainLoop(), headless::ScriptExhausted);
   EXPECT_TRUE(textShown(480, 150, "SAVE FAILED", warningColour));
 }
+#endif
 
 }  // namespace
 }  // namespace editortest

@@ -235,6 +235,7 @@ TEST_F(DispatchTest, SaveOnAFullDiskKeepsTheLastSavedFile) {
 }
 
 // A write that fails part way (here: past a file size limit) is no success.
+#ifndef _WIN32  // no file size limit on Windows
 TEST_F(DispatchTest, SaveCutShortIsShownInThePanel) {
   writeFileBytes("scen.dat", sampleFile());
   clickButton("SMDGE");
@@ -250,6 +251,7 @@ TEST_F(DispatchTest, SaveCutShortIsShownInThePanel) {
   EXPECT_TRUE(textShown(480, 150, "SAVE FAILED", 16));
   EXPECT_EQ(headless::windowTitle(), "fieldplan - scen.dat *");
 }
+#endif
 
 TEST_F(DispatchTest, ReloadBringsBackTheFileAsLastSaved) {
   writeFileBytes("scen.dat", sampleFile());

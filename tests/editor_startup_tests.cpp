@@ -95,6 +95,9 @@ TEST_F(StartupTest, NewFileIsWrittenInFullBeforeTheDisplayIsChecked) {
 }
 
 TEST_F(StartupTest, NewFileThatCannotBeWrittenIsReportedAndRemoved) {
+#ifdef _WIN32
+  GTEST_SKIP() << "no file size limit on Windows";
+#else
   EditorRun run;
   {
     FileSizeLimit limit(4096);
@@ -103,6 +106,7 @@ TEST_F(StartupTest, NewFileThatCannotBeWrittenIsReportedAndRemoved) {
   EXPECT_EQ(run.code, 1);
   EXPECT_EQ(run.output, "Couldn't write the new file new.dat.\n");
   EXPECT_FALSE(fs::exists("new.dat"));
+#endif
 }
 
 TEST_F(StartupTest, FileTheEditorCannotHoldIsRefusedUntouched) {
@@ -146,7 +150,11 @@ TEST_F(StartupTest, FileTheEditorCannotHoldIsRefusedUntouched) {
 
 // Root opens any file: the real program runs as nobody for these.
 TEST_F(StartupTest, FileThatCannotBeOpenedIsReportedAndNeverEmptied) {
+#ifdef _WIN32
+  GTEST_SKIP() << "no other user to run as on Windows";
+#else
   if (geteuid() != 0 || access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "needs root and setpriv";
+#endif
   fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                            fs::perms::others_read | fs::perms::others_exec);
   writeFileBytes("locked.dat", busyScenario());

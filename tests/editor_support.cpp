@@ -1,6 +1,8 @@
 #include "editor_support.h"
 
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 
 #include <csignal>
 #include <cstdio>
@@ -91,6 +93,7 @@ void pick(int plane, int box) {
   headless::click(p.x, p.y);
 }
 
+#ifndef _WIN32
 FileSizeLimit::FileSizeLimit(long bytes) {
   rlimit limit{};
   getrlimit(RLIMIT_FSIZE, &limit);
@@ -107,6 +110,7 @@ FileSizeLimit::~FileSizeLimit() {
   setrlimit(RLIMIT_FSIZE, &limit);
   std::signal(SIGXFSZ, oldHandler_);
 }
+#endif
 
 void EditorTest::SetUp() {
   headless::reset();

@@ -46,7 +46,9 @@ void clickCell(int x, int y, int buttons = 1);
 void pick(int plane, int box);  // a left click on a palette box
 
 // While it lives, files of this process cannot grow past `bytes`: writes
-// beyond fail (SIGXFSZ ignored), as on a full disk.
+// beyond fail (SIGXFSZ ignored), as on a full disk. Windows has no such
+// limit: tests that use it are left out there (#ifndef _WIN32).
+#ifndef _WIN32
 class FileSizeLimit {
  public:
   explicit FileSizeLimit(long bytes);
@@ -58,6 +60,7 @@ class FileSizeLimit {
   unsigned long long oldCurrent_;  // rlim_t
   void (*oldHandler_)(int);
 };
+#endif
 
 // Each test runs in a scratch directory of its own, on a freshly reset backend.
 class EditorTest : public InScratchDir {

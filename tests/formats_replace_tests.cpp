@@ -10,6 +10,7 @@
 #include <string>
 
 #include "replace_file.h"
+#include "system_files.h"
 #include "test_support.h"
 
 namespace {
@@ -27,6 +28,7 @@ size_t entriesIn(const std::string& folder) {
   return n;
 }
 
+#ifndef _WIN32  // modes, symbolic links
 TEST(ReplaceFile, NewContentArrivesWithTheOldModeAndTheLinkKept) {
   ScratchDir dir;
   const std::string real = dir.path("real.dat"), link = dir.path("link.dat");
@@ -52,6 +54,7 @@ TEST(ReplaceFile, NewContentArrivesWithTheOldModeAndTheLinkKept) {
   EXPECT_EQ(status.st_mode & 07777, 0640u);
   EXPECT_EQ(entriesIn(dir.root()), 2u) << "no scratch file left";
 }
+#endif
 
 TEST(ReplaceFile, FailedWriteLeavesTheOldFileAndNoScratch) {
   ScratchDir dir;
@@ -67,6 +70,7 @@ TEST(ReplaceFile, FailedWriteLeavesTheOldFileAndNoScratch) {
 }
 
 TEST(ReplaceFile, NewFileGetsTheUsualMode) {
+  SKIP_ON_WINDOWS("file modes");
   ScratchDir dir;
   const std::string name = dir.path("new.map");
   const mode_t oldMask = umask(022);
@@ -80,6 +84,7 @@ TEST(ReplaceFile, NewFileGetsTheUsualMode) {
 
 // A file with a second name, and a device, can only be written in place:
 // replacing would part the names, or put a plain file where the device was.
+#ifndef _WIN32  // hard links, devices
 TEST(ReplaceFile, WhatCannotBeReplacedIsLeftAlone) {
   ScratchDir dir;
   const std::string name = dir.path("a.dat"), other = dir.path("b.dat");
@@ -92,6 +97,29 @@ TEST(ReplaceFile, WhatCannotBeReplacedIsLeftAlone) {
   EXPECT_FALSE(called);
   EXPECT_TRUE(sameBytes(readFileBytes(other), oldContent));
   EXPECT_EQ(entriesIn(dir.root()), 2u);
+}
+#endif
+
+// The editor keeps its file open while SAVE replaces it; Windows refuses to
+// replace an open file unless every opening allowed it, and the C library's
+// names there are not UTF-8.
+TEST(ReplaceFile, ReplacesAnOpenFileWhoseNameIsNotAscii) {
+  ScratchDir dir;
+  const std::string name = dir.path("Kärtchen ü.dat");
+  FILE* open = openFile(name.c_str(), "wb+x");
+  ASSERT_NE(open, nullptr);
+  ASSERT_EQ(std::fwrite(oldContent.data(), 1, oldContent.size(), open), oldContent.size());
+  ASSERT_EQ(std::fflush(open), 0);
+  EXPECT_EQ(openFile(name.c_str(), "wbx"), nullptr) << "an exclusive create of an existing file";
+
+  FILE* kept = nullptr;
+  ASSERT_EQ(replaceFile(name.c_str(), writeNew, &kept, &open), FileReplaced);
+  std::fclose(kept);
+  if (open) std::fclose(open);
+  EXPECT_TRUE(sameBytes(readFileBytes(name), newContent));
+  EXPECT_EQ(entriesIn(dir.root()), 1u) << "no scratch file left";
+  EXPECT_EQ(removeFile(name.c_str()), 0);
+  EXPECT_EQ(entriesIn(dir.root()), 0u);
 }
 
 }  // namespace

@@ -11,8 +11,8 @@ target_compile_definitions(robustness_tests PRIVATE
   ARCHSWAP_BIN="$<TARGET_FILE:archswap>"
   PLOTLIFT_BIN="$<TARGET_FILE:plotlift>"
   PLOTDROP_BIN="$<TARGET_FILE:plotdrop>"
-  PLOTSHOT_BIN="$<TARGET_FILE:plotshot>"
+  PLOTSHOT_BIN="${PLOTSHOT_PATH}"
   FIELDPLAN_BIN="$<TARGET_FILE:fieldplan>"
   TILESCOPE_BIN="$<TARGET_FILE:tilescope>")
-add_dependencies(robustness_tests archlist archswap plotlift plotdrop plotshot fieldplan tilescope)
+add_dependencies(robustness_tests archlist archswap plotlift plotdrop ${plotshot_target} fieldplan tilescope)
 gtest_discover_tests(robustness_tests DISCOVERY_TIMEOUT 30)

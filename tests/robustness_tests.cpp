@@ -35,6 +35,14 @@ namespace fs = std::filesystem;
 
 constexpr int secondsPerRun = 30;
 
+// Windows refuses to open a folder as a file, so a program given one says
+// it cannot open it, where POSIX systems open it and fail the read.
+#ifdef _WIN32
+constexpr bool foldersOpenAsFiles = false;
+#else
+constexpr bool foldersOpenAsFiles = true;
+#endif
+
 const std::string noDisplay =
     "Couldn't recognise your graphics card to initialise it.\nMake sure its VESA compatible. Exiting.\n";
 const std::string archswapBanner =
@@ -47,8 +55,17 @@ RunResult runTool(const std::string& program, const std::vector<std::string>& ar
   return runProgram(program, args, input, false, secondsPerRun);
 }
 
-// The graphical programs, as started where no display server runs.
+// The graphical programs, as started where no display server runs. Under
+// Wine, a program started without DISPLAY can make no window.
 RunResult runWithoutDisplay(const std::string& program, const std::vector<std::string>& args) {
+#ifdef _WIN32
+  const char* display = std::getenv("DISPLAY");
+  const std::string saved = display ? display : "";
+  _putenv("DISPLAY=");
+  RunResult run = runProgram(program, args, "", false, secondsPerRun);
+  if (display) _putenv(("DISPLAY=" + saved).c_str());
+  return run;
+#endif
   std::vector<std::string> words = {"-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "SDL_VIDEODRIVER", program};
   words.insert(words.end(), args.begin(), args.end());
   return runProgram("env", words, "", false, secondsPerRun);
@@ -78,6 +95,7 @@ Bytes slice(const Bytes& bytes, size_t at, size_t length) {
 
 // The "no hang" of every case below rests on this.
 TEST(RunProgram, AProgramThatHangsIsKilledAndSaidToHaveHung) {
+  SKIP_ON_WINDOWS("sleep");
   const auto start = std::chrono::steady_clock::now();
   const RunResult run = runProgram("sleep", {"60"}, "", false, 1);
   EXPECT_TRUE(run.timedOut);
@@ -198,6 +216,7 @@ TEST(HostileScenarioFile, EveryProgramRefusesItUntouchedOrCopes) {
     // plotshot: a picture of what the editor would open, and only that.
     fs::remove(picture);
     if (c.file.size() == 8192) continue;  // a map file, not a scenario
+    if (!*PLOTSHOT_BIN) continue;          // not built (no libpng for Windows)
     run = runTool(PLOTSHOT_BIN, {scenario, picture});
     EXPECT_TRUE(endedCleanly(run));
     EXPECT_TRUE(sameBytes(readFileBytes(scenario), c.file));
@@ -382,6 +401,7 @@ TEST(HostileArchive, EveryProgramRefusesItUntouchedOrCopes) {
 
     // plotshot: the contact sheet of the maps tilescope shows, or its refusal.
     if (c.file.size() > 0x10000) continue;  // a sheet of 65535 maps
+    if (!*PLOTSHOT_BIN) continue;            // not built (no libpng for Windows)
     fs::remove(picture);
     run = runTool(PLOTSHOT_BIN, {"--all", archive, picture});
     EXPECT_TRUE(endedCleanly(run));
@@ -391,6 +411,7 @@ TEST(HostileArchive, EveryProgramRefusesItUntouchedOrCopes) {
   }
 }
 
+#ifndef _WIN32  // a sparse file of 4 GiB
 // The first `length` bytes of a file, for files too large to read whole.
 Bytes readPrefix(const std::string& path, size_t length) {
   Bytes bytes(length);
@@ -435,6 +456,7 @@ TEST(HostileArchive, MapPastFourGiBIsNotReachedThroughItsWrappedOffset) {
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.out, noDisplay);
 }
+#endif
 
 // ---------------------------------------------------------------------------
 // Map files of the wrong length, and folders, where a program expects a file.
@@ -470,14 +492,18 @@ TEST(HostileMapFile, WrongLengthOrAFolder) {
     RunResult run = runTool(ARCHSWAP_BIN, {archive, map}, hex(BaseArchive::b) + "\n");
     EXPECT_TRUE(endedCleanly(run));
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.out, wrongMapSize);
+    if (c.length || foldersOpenAsFiles) {
+      EXPECT_EQ(run.out, wrongMapSize);
+    }
     EXPECT_TRUE(sameBytes(readFileBytes(archive), archiveBytes));
     EXPECT_TRUE(mapUnchanged());
 
     run = runTool(PLOTDROP_BIN, {map, scenario});
     EXPECT_TRUE(endedCleanly(run));
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.out, wrongMapSize);
+    if (c.length || foldersOpenAsFiles) {
+      EXPECT_EQ(run.out, wrongMapSize);
+    }
     EXPECT_TRUE(sameBytes(readFileBytes(scenario), scenarioBytes));
     EXPECT_TRUE(mapUnchanged());
 
@@ -523,10 +549,12 @@ TEST(HostileMapFile, FolderInPlaceOfTheArchiveOrTheScenarioFile) {
     std::vector<std::string> args;
     std::string output;
   } cases[] = {
-      {"tilescope", true, TILESCOPE_BIN, {folder, mapOut}, "Can't read file " + folder + ".\n"},
+      {"tilescope", true, TILESCOPE_BIN, {folder, mapOut},
+       (foldersOpenAsFiles ? "Can't read file " : "Can't open file ") + folder + ".\n"},
       {"archswap", false, ARCHSWAP_BIN, {folder, map}, "One of the named file does not exist. Exiting.\n"},
       {"fieldplan", true, FIELDPLAN_BIN, {folder}, "Can't open or create speficied file " + folder + ".\n"},
-      {"plotlift", false, PLOTLIFT_BIN, {folder, mapOut}, "Couldn't read file " + folder + ". Exiting.\n"},
+      {"plotlift", false, PLOTLIFT_BIN, {folder, mapOut},
+       foldersOpenAsFiles ? "Couldn't read file " + folder + ". Exiting.\n" : "Couldn't open file " + folder + "\n"},
       {"plotdrop", false, PLOTDROP_BIN, {map, folder}, "Could not open one of the specified files. Exiting.\n"},
   };
   for (const auto& c : cases) {
@@ -709,6 +737,7 @@ TEST_F(FileChangedUnderTheEditor, ReloadOfAFileCutOrRewrittenInPlace) {
 
 // The file at the path is another one than start-up opened.
 TEST_F(FileChangedUnderTheEditor, ReloadOfAFileRemovedOrReplacedByAnother) {
+  SKIP_ON_WINDOWS("a file that a program holds open is neither removed nor replaced at once");
   const Bytes other = otherScenario();
   Bytes longer = other;
   longer.insert(longer.end(), 1000, 0x77);
@@ -722,6 +751,7 @@ TEST_F(FileChangedUnderTheEditor, ReloadOfAFileRemovedOrReplacedByAnother) {
 
 // SAVE writes the file at the path, whatever file that is now; the stream
 // opened at start-up names one nobody sees any more.
+#ifndef _WIN32  // hard links, and a file open in the editor replaced by another
 TEST_F(FileChangedUnderTheEditor, SaveWritesTheFileNowAtThePath) {
   // A file with a second name cannot be replaced: it is written in place.
   startAndEdit();
@@ -746,11 +776,13 @@ TEST_F(FileChangedUnderTheEditor, SaveWritesTheFileNowAtThePath) {
   EXPECT_EQ(headless::windowTitle(), "fieldplan - " + fileName + " *");
   EXPECT_TRUE(fs::is_directory(fileName) && fs::is_empty(fileName));
 }
+#endif
 
 // Another program wrote the file since it was loaded or saved: the first
 // SAVE writes nothing and warns, with edits of its own or without; a second
 // press writes. plotdrop writes in place; a rewrite within the same second
 // keeps the length and the modification time.
+#ifndef _WIN32  // a file open in the editor replaced by another; file times
 TEST_F(FileChangedUnderTheEditor, SaveWarnsBeforeItOverwritesAnOutsideChange) {
   const struct {
     const char* what;
@@ -788,9 +820,11 @@ TEST_F(FileChangedUnderTheEditor, SaveWarnsBeforeItOverwritesAnOutsideChange) {
     }
   }
 }
+#endif
 
 // One press is one press, however long SAVE is held; RELOAD after the
 // warning loads the file as it now is, and SAVE then has nothing to ask.
+#ifndef _WIN32  // a file open in the editor replaced by another
 TEST_F(FileChangedUnderTheEditor, AHeldSaveWarnsOnceAndReloadTakesTheFileAsItIs) {
   startAndEdit();
   renamedOver(otherScenario())();
@@ -809,6 +843,7 @@ TEST_F(FileChangedUnderTheEditor, AHeldSaveWarnsOnceAndReloadTakesTheFileAsItIs)
   EXPECT_TRUE(saveWorked());
   EXPECT_TRUE(sameBytes(readFileBytes(fileName), otherScenario()));
 }
+#endif
 
 // A RELOAD that read nothing changed nothing: no unsaved mark appears.
 TEST_F(FileChangedUnderTheEditor, AFailedReloadLeavesTheUnsavedMarkAsItWas) {

@@ -20,7 +20,7 @@ struct ReadArchive {
   long long length = 0;
 
   explicit ReadArchive(Bytes bytes) : length(static_cast<long long>(bytes.size())) {
-    FILE* file = fmemopen(bytes.data(), bytes.size(), "rb");
+    FILE* file = streamOver(bytes);
     EXPECT_EQ(readArchiveIndex(file, header, entries), ArchiveOk);
     std::fclose(file);
   }
@@ -145,7 +145,7 @@ TEST(SampleArchive, HoldsMapsOtherSizesSharedDataAndTheDocumentedOffset) {
 TEST(SampleScenario, IsAStandardFileWithSomethingOnEveryPlane) {
   Bytes bytes = sampleScenario();
   ASSERT_EQ(bytes.size(), static_cast<size_t>(standardScenarioBytes));
-  FILE* file = fmemopen(bytes.data(), bytes.size(), "rb");
+  FILE* file = streamOver(bytes);
   ScenarioHeader header;
   std::vector<IndexEntry> index;
   ASSERT_EQ(readScenarioIndex(file, header, index, scenarioPlaneCount, scenarioPlaneCount), ScenarioOk);

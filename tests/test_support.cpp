@@ -1,12 +1,5 @@
 #include "test_support.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -15,6 +8,107 @@
 #include <thread>
 
 #include "graphics.h"
+
+#ifdef _WIN32
+#include <windows.h>
+
+#include <random>
+
+ScratchDir::ScratchDir() {
+  std::random_device random;
+  const std::filesystem::path base = std::filesystem::temp_directory_path();
+  for (int attempt = 0; attempt < 100 && root_.empty(); ++attempt) {
+    const std::filesystem::path candidate = base / ("maptools." + std::to_string(random() % 1000000000));
+    std::error_code error;
+    if (std::filesystem::create_directory(candidate, error)) root_ = candidate.generic_string();
+  }
+  if (root_.empty()) std::abort();
+}
+
+namespace {
+
+std::wstring widened(const std::string& text) {
+  std::wstring wide(static_cast<size_t>(MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, nullptr, 0)), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, wide.data(), static_cast<int>(wide.size()));
+  if (!wide.empty()) wide.pop_back();
+  return wide;
+}
+
+// One argument as CommandLineToArgvW reads it back.
+std::wstring quoted(const std::wstring& argument) {
+  if (!argument.empty() && argument.find_first_of(L" \t\"") == std::wstring::npos) return argument;
+  std::wstring out = L"\"";
+  size_t backslashes = 0;
+  for (const wchar_t c : argument) {
+    if (c == L'\\') {
+      ++backslashes;
+      continue;
+    }
+    out.append(c == L'"' ? 2 * backslashes + 1 : backslashes, L'\\');
+    backslashes = 0;
+    out += c;
+  }
+  out.append(2 * backslashes, L'\\');
+  return out + L"\"";
+}
+
+HANDLE inheritable(const std::string& path, bool forWriting) {
+  SECURITY_ATTRIBUTES attributes{sizeof attributes, nullptr, TRUE};
+  return CreateFileW(widened(path).c_str(), forWriting ? GENERIC_WRITE : GENERIC_READ,
+                     FILE_SHARE_READ | FILE_SHARE_WRITE, &attributes, forWriting ? CREATE_ALWAYS : OPEN_EXISTING,
+                     FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+}  // namespace
+
+// No other user to run as here: the tests that need one skip on Windows.
+RunResult runProgram(const std::string& program, const std::vector<std::string>& args,
+                     const std::string& input, bool, int timeoutSeconds) {
+  RunResult result;
+  ScratchDir io;
+  const std::string inPath = io.path("stdin"), outPath = io.path("stdout"), errPath = io.path("stderr");
+  if (!writeFileBytes(inPath, Bytes(input.begin(), input.end()))) return result;
+
+  std::wstring commandLine = quoted(widened(program));
+  for (const std::string& arg : args) commandLine += L" " + quoted(widened(arg));
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = inheritable(inPath, false);
+  startup.hStdOutput = inheritable(outPath, true);
+  startup.hStdError = inheritable(errPath, true);
+  PROCESS_INFORMATION process{};
+  const bool started = CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                                      &startup, &process);
+  for (HANDLE handle : {startup.hStdInput, startup.hStdOutput, startup.hStdError}) CloseHandle(handle);
+  if (!started) return result;
+  if (WaitForSingleObject(process.hProcess, static_cast<DWORD>(timeoutSeconds) * 1000) != WAIT_OBJECT_0) {
+    TerminateProcess(process.hProcess, 137);
+    WaitForSingleObject(process.hProcess, INFINITE);
+    result.timedOut = true;
+  }
+  DWORD code = 0;
+  if (GetExitCodeProcess(process.hProcess, &code)) result.exitCode = static_cast<int>(code);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  // Text written in text mode ends its lines with CR LF there: compared as LF.
+  for (const auto& [path, text] : {std::pair{outPath, &result.out}, std::pair{errPath, &result.err}}) {
+    const Bytes bytes = readFileBytes(path);
+    for (size_t i = 0; i < bytes.size(); ++i)
+      if (!(bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')) *text += static_cast<char>(bytes[i]);
+  }
+  if (!result.err.empty()) std::fputs(result.err.c_str(), stderr);
+  return result;
+}
+
+#else
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 extern char** environ;
 
@@ -25,18 +119,6 @@ ScratchDir::ScratchDir() {
   root_ = made;
 }
 
-ScratchDir::~ScratchDir() {
-  std::error_code ignored;
-  std::filesystem::remove_all(root_, ignored);
-}
-
-void InScratchDir::SetUp() {
-  previousDir = std::filesystem::current_path();
-  dir = scratch.root();
-  std::filesystem::current_path(dir);
-}
-
-void InScratchDir::TearDown() { std::filesystem::current_path(previousDir); }
 
 RunResult runProgram(const std::string& program, const std::vector<std::string>& args,
                      const std::string& input, bool unprivileged, int timeoutSeconds) {
@@ -87,6 +169,32 @@ RunResult runProgram(const std::string& program, const std::vector<std::string>&
   // still shows in the test's log, as when it was not captured.
   if (!result.err.empty()) std::fputs(result.err.c_str(), stderr);
   return result;
+}
+
+#endif
+
+ScratchDir::~ScratchDir() {
+  std::error_code ignored;
+  std::filesystem::remove_all(root_, ignored);
+}
+
+void InScratchDir::SetUp() {
+  previousDir = std::filesystem::current_path();
+  dir = scratch.root();
+  std::filesystem::current_path(dir);
+}
+
+void InScratchDir::TearDown() { std::filesystem::current_path(previousDir); }
+
+FILE* streamOver(const Bytes& bytes) {
+  FILE* file = std::tmpfile();
+  if (!file) return nullptr;
+  if (std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) {
+    std::fclose(file);
+    return nullptr;
+  }
+  std::rewind(file);
+  return file;
 }
 
 ::testing::AssertionResult sameBytes(const Bytes& actual, const Bytes& expected) {

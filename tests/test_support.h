@@ -55,6 +55,18 @@ RunResult runProgram(const std::string& program, const std::vector<std::string>&
                      const std::string& input = "", bool unprivileged = false,
                      int timeoutSeconds = 60);
 
+// Windows has no other user to run a program as, no file size limit, no
+// symbolic or hard links that a plain program may make, and no devices such
+// as /dev/full: tests of those skip there.
+#ifdef _WIN32
+#define SKIP_ON_WINDOWS(why) GTEST_SKIP() << "not on Windows: " << why
+#else
+#define SKIP_ON_WINDOWS(why) static_cast<void>(0)
+#endif
+
+// A stream open for reading and writing that holds a copy of `bytes`.
+FILE* streamOver(const Bytes& bytes);
+
 // Equality of two byte strings that reports the first difference instead of
 // printing both.
 ::testing::AssertionResult sameBytes(const Bytes& actual, const Bytes& expected);

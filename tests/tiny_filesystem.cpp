@@ -1,6 +1,8 @@
 #include "tiny_filesystem.h"
 
+#ifndef _WIN32
 #include <sys/mount.h>
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -8,6 +10,11 @@
 
 static const char* const fillerName = ".filler";
 
+#ifdef _WIN32
+// Windows mounts no file system of a given size: the tests skip.
+TinyFilesystem::TinyFilesystem(long) {}
+TinyFilesystem::~TinyFilesystem() = default;
+#else
 TinyFilesystem::TinyFilesystem(long bytes) {
   const std::string options = "size=" + std::to_string(bytes) + ",mode=0777";
   mounted_ = mount("tmpfs", folder_.root().c_str(), "tmpfs", 0, options.c_str()) == 0;
@@ -16,6 +23,7 @@ TinyFilesystem::TinyFilesystem(long bytes) {
 TinyFilesystem::~TinyFilesystem() {
   if (mounted_) umount2(folder_.root().c_str(), MNT_DETACH);
 }
+#endif
 
 void TinyFilesystem::fill() {
   FILE* filler = std::fopen(path(fillerName).c_str(), "ab");

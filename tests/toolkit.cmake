@@ -16,15 +16,16 @@ gtest_discover_tests(toolkit_tests TEST_PREFIX "toolkit." DISCOVERY_TIMEOUT 30)
 # A small program on the real window, for the Xvfb test and the idle
 # processor figure of bench/.
 add_executable(toolkit_window_demo toolkit_window_demo.cpp)
-target_link_libraries(toolkit_window_demo PRIVATE toolkit_sdl)
+target_link_libraries(toolkit_window_demo PRIVATE toolkit_window)
 
-# What the X server shows as the pointer, read through XFixes.
+# What the X server shows as the pointer, read through XFixes: a program of
+# the machine the tests run on, so not in a cross build.
 find_package(PkgConfig QUIET)
-if(PkgConfig_FOUND)
+if(PkgConfig_FOUND AND NOT CMAKE_CROSSCOMPILING)
   pkg_check_modules(XFIXES QUIET IMPORTED_TARGET xfixes x11)
 endif()
 set(cursor_helper "")
-if(XFIXES_FOUND)
+if(XFIXES_FOUND AND NOT CMAKE_CROSSCOMPILING)
   add_executable(xvfb_cursor xvfb_cursor.cpp)
   target_include_directories(xvfb_cursor PRIVATE ${PROJECT_SOURCE_DIR}/toolkit)
   target_link_libraries(xvfb_cursor PRIVATE toolkit_headless PkgConfig::XFIXES)

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -39,8 +40,7 @@ struct SampleIndex {
   std::vector<ArchiveEntry> entries;
 
   SampleIndex() {
-    Bytes copy = bytes;
-    FILE* file = fmemopen(copy.data(), copy.size(), "rb");
+    FILE* file = streamOver(bytes);
     EXPECT_EQ(readArchiveIndex(file, header, entries), ArchiveOk);
     std::fclose(file);
   }
@@ -151,6 +151,7 @@ TEST_F(ArchswapTest, FilesThatCannotBeOpenedAreRefused) {
 }
 
 TEST_F(ArchswapTest, ReadOnlyArchiveIsRefusedForAUserWhoCannotWriteIt) {
+  SKIP_ON_WINDOWS("running as another user");
   ASSERT_EQ(chmod(archive.c_str(), 0444), 0);
   RunResult run = swap("1a2b6\n", true);
   EXPECT_EQ(run.exitCode, 1);
@@ -199,8 +200,8 @@ TEST(ScanHexOffset, ReadsLikeScanfHexIntoThirtyTwoBits) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
-    std::string text = c.typed;
-    FILE* in = fmemopen(text.data(), text.size() + 1, "r");
+    Bytes text(c.typed, c.typed + std::strlen(c.typed) + 1);  // with its terminating zero
+    FILE* in = streamOver(text);
     ASSERT_NE(in, nullptr);
     EXPECT_EQ(scanHexOffset(in), c.value);
     std::fclose(in);
@@ -359,6 +360,7 @@ TEST_F(PlotTest, LiftReportsFilesItCannotOpenCreateOrWrite) {
 // A success nobody could read about is no success: with standard output on
 // a full disk the map is still written, but the exit code says what happened.
 TEST_F(PlotTest, LostMessagesTurnSuccessIntoFailure) {
+  SKIP_ON_WINDOWS("a shell and /dev/full");
   const RunResult run =
       runProgram("sh", {"-c", "exec \"$0\" \"$@\" >/dev/full", PLOTLIFT_BIN, scenario, map});
   EXPECT_EQ(run.exitCode, 1);
@@ -378,6 +380,7 @@ TEST_F(PlotTest, DropRefusesFilesItCannotOpen) {
   EXPECT_FALSE(std::filesystem::exists(dir.path("missing.dat")));
 
   // Read-only for the user who runs it; writable, the same run succeeds.
+  SKIP_ON_WINDOWS("running as another user");
   ASSERT_EQ(chmod(scenario.c_str(), 0444), 0);
   RunResult run = drop(newMap, true);
   EXPECT_EQ(run.exitCode, 1);

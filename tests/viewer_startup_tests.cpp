@@ -253,6 +253,7 @@ class ViewerUnopenableMapFileTest : public ViewerTest {
 };
 
 TEST_F(ViewerUnopenableMapFileTest, MapFileThatCanNeitherBeOpenedNorCreated) {
+  SKIP_ON_WINDOWS("running as another user");
   // A copy nobody can run, whatever the modes of the build tree.
   program = dir / "tilescope";
   std::filesystem::copy_file(TILESCOPE_PROGRAM, program);
@@ -262,7 +263,7 @@ TEST_F(ViewerUnopenableMapFileTest, MapFileThatCanNeitherBeOpenedNorCreated) {
   chmod("readonly.map", 0444);
   std::filesystem::create_directory("closed");
   chmod("closed", 0555);
-  chmod(dir.c_str(), 0777);
+  chmod(dir.string().c_str(), 0777);
 
   std::string output;
   EXPECT_EQ(runAsNobody({"general.mix", "readonly.map"}, output), 1);

@@ -65,6 +65,10 @@ int set1ScanCode(int hidUsage, bool& extended) {
 uint16_t biosKeyCode(int hidUsage, unsigned modifiers) {
   bool extended = false;
   const int scan = set1ScanCode(hidUsage, extended);
+  return biosKeyCodeOfScan(scan, extended, modifiers);
+}
+
+uint16_t biosKeyCodeOfScan(int scan, bool extended, unsigned modifiers) {
   if (scan <= 0 || scan >= biosScanCount) return 0;
   const BiosKeyForms& forms = biosKeyTable[scan];
   const bool shift = modifiers & modShift;

@@ -124,6 +124,9 @@ int set1ScanCode(int hidUsage, bool& extended);
 // The BIOS code of a key pressed with the given modifiers; 0 when it gives
 // none (a modifier alone, a combination the BIOS drops, an unknown key).
 uint16_t biosKeyCode(int hidUsage, unsigned modifiers);
+// The same from a set-1 scan code, as Windows reports it (WM_KEYDOWN's lParam
+// bits 16-23, `extended` from bit 24).
+uint16_t biosKeyCodeOfScan(int scan, bool extended, unsigned modifiers);
 
 // The BIOS code of the key that types `c` on a US keyboard (the unshifted
 // key before the shifted one, the main keys before the keypad); '\n' and

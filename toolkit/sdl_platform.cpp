@@ -21,6 +21,8 @@
 #include "keyboard.h"
 #include "kit.h"
 #include "platform.h"
+#include "system_files.h"
+#include "window_program.h"
 
 namespace {
 
@@ -396,3 +398,7 @@ void delay(int milliseconds) {
 }
 
 }  // namespace platform
+
+int runWindowProgram(int argc, char** argv, int (*program)(int, char**)) {
+  return withUtf8Arguments(argc, argv, program);
+}

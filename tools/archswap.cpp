@@ -9,6 +9,7 @@
 #include "plane.h"
 #include "tool_help.h"
 #include "tool_support.h"
+#include "system_files.h"
 
 namespace {
 
@@ -55,8 +56,8 @@ static int runArchswap(int argc, char** argv) {
     return refuseUsage(archswapHelp);
   }
   const long long mapLength = fileLength(argv[2]);
-  FileHandle archive(std::fopen(argv[1], "rb+"));
-  FileHandle map(std::fopen(argv[2], "rb"));
+  FileHandle archive(openFile(argv[1], "rb+"));
+  FileHandle map(openFile(argv[2], "rb"));
   if (!archive || !map) return refuse("One of the named file does not exist. Exiting.\n");
   if (mapLength != mapEntryBytes) return refuseMapFileSize();
 

@@ -1,3 +1,4 @@
 #include "archswap.h"
+#include "system_files.h"
 
-int main(int argc, char** argv) { return archswapMain(argc, argv); }
+int main(int argc, char** argv) { return withUtf8Arguments(argc, argv, archswapMain); }

@@ -8,6 +8,7 @@
 #include "scenario.h"
 #include "tool_help.h"
 #include "tool_support.h"
+#include "system_files.h"
 
 static int runPlotdrop(int argc, char** argv) {
   if (argc < 3) {
@@ -16,8 +17,8 @@ static int runPlotdrop(int argc, char** argv) {
   const char* mapName = argv[1];
   const char* scenarioName = argv[2];
 
-  FileHandle map(std::fopen(mapName, "rb"));
-  FileHandle scenario(std::fopen(scenarioName, "rb+"));
+  FileHandle map(openFile(mapName, "rb"));
+  FileHandle scenario(openFile(scenarioName, "rb+"));
   if (!map || !scenario) {
     say("Could not open one of the specified files. Exiting.\n");
     return exitFailure;

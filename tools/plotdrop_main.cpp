@@ -1,3 +1,4 @@
 #include "plotdrop.h"
+#include "system_files.h"
 
-int main(int argc, char** argv) { return plotdropMain(argc, argv); }
+int main(int argc, char** argv) { return withUtf8Arguments(argc, argv, plotdropMain); }

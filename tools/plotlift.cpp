@@ -7,6 +7,7 @@
 #include "scenario.h"
 #include "tool_help.h"
 #include "tool_support.h"
+#include "system_files.h"
 
 static int runPlotlift(int argc, char** argv) {
   if (argc < 3) {
@@ -15,7 +16,7 @@ static int runPlotlift(int argc, char** argv) {
   const char* scenarioName = argv[1];
   const char* mapName = argv[2];
 
-  FileHandle scenario(std::fopen(scenarioName, "rb"));
+  FileHandle scenario(openFile(scenarioName, "rb"));
   if (!scenario) {
     say("Couldn't open file %s\n", scenarioName);
     return exitFailure;

@@ -1,3 +1,4 @@
 #include "plotlift.h"
+#include "system_files.h"
 
-int main(int argc, char** argv) { return plotliftMain(argc, argv); }
+int main(int argc, char** argv) { return withUtf8Arguments(argc, argv, plotliftMain); }

@@ -1,3 +1,4 @@
 #include "tilescope.h"
+#include "window_program.h"
 
-int main(int argc, char** argv) { return tilescopeMain(argc, argv); }
+int main(int argc, char** argv) { return runWindowProgram(argc, argv, tilescopeMain); }

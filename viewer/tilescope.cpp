@@ -17,6 +17,7 @@
 #include "viewer_state.h"
 #include "tilescope.h"
 #include "tilescope_help.h"
+#include "system_files.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ std::string createdMapFile;
 // Every failure after the usage check: its lines are already printed.
 int failStartUp() {
   closeFiles();
-  if (!createdMapFile.empty() && std::remove(createdMapFile.c_str()) != 0)
+  if (!createdMapFile.empty() && removeFile(createdMapFile.c_str()) != 0)
     say("The new map file %s could not be removed.\n", createdMapFile.c_str());
   createdMapFile.clear();
   return exitFailure;
@@ -38,23 +39,12 @@ int failStartUp() {
 // An existing map file is opened without truncation; a new one is created
 // only when no file of that name exists, so nothing is ever emptied.
 FILE* openMapFile(const char* name) {
-  FILE* file = std::fopen(name, "rb+");
+  FILE* file = openFile(name, "rb+");
   if (!file && errno == ENOENT) {
-    file = std::fopen(name, "wbx");
+    file = openFile(name, "wbx");
     if (file) createdMapFile = name;
   }
   return file;
-}
-
-bool sameFile(FILE* a, FILE* b) {
-  struct stat statusA, statusB;
-  if (fstat(fileno(a), &statusA) != 0 || fstat(fileno(b), &statusB) != 0) return false;
-  return statusA.st_dev == statusB.st_dev && statusA.st_ino == statusB.st_ino;
-}
-
-std::string lastPathComponent(const char* path) {
-  const char* slash = std::strrchr(path, '/');
-  return slash ? slash + 1 : path;
 }
 
 // SAVE writes the 8192 bytes of a map over the start of the map file, so a
@@ -83,7 +73,7 @@ int openArchiveAndMapFile(int argc, char** argv) {
     return refuseUsage(tilescopeHelp);
   }
   const char* archivePath = argv[1];
-  archiveFile = std::fopen(archivePath, "rb");
+  archiveFile = openFile(archivePath, "rb");
   const char* mapName = argc == 3 ? argv[2] : "new.map";
   mapFile = openMapFile(mapName);
   if (!mapFile) {

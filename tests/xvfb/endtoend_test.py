@@ -18,7 +18,8 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import Display, check, failed_checks, map_cell_rgb, run_test, shown_rgb  # noqa: E402
+from harness import (Display, check, command, failed_checks, map_cell_rgb, missing_tools, output,  # noqa: E402
+                     run_env, run_test, shown_rgb)
 from screen_text import read_text  # noqa: E402
 
 PANEL_TEXT = shown_rgb(24, 32, 63)
@@ -37,7 +38,9 @@ def centre(x, y):
 
 
 def run_tool(argv, stdin=""):
-    done = subprocess.run(argv, input=stdin, capture_output=True, text=True, timeout=30)
+    done = subprocess.run(command(argv[0]) + argv[1:], input=stdin, capture_output=True, text=True,
+                          timeout=30, env=run_env(argv[0]))
+    done.stdout = output(done.stdout)
     print("$", " ".join(os.path.basename(a) if i == 0 else a for i, a in enumerate(argv)),
           "->", done.returncode, flush=True)
     print(done.stdout, end="", flush=True)
@@ -62,12 +65,17 @@ def page_to_offset(app, wanted, limit=12):
 
 def main():
     build = os.path.abspath(sys.argv[1])
-    binary = {name: os.path.join(build, folder, name) for folder, name in [
+    # A Windows build holds name.exe: those run under Wine.
+    suffix = ".exe" if os.path.exists(os.path.join(build, "editor", "fieldplan.exe")) else ""
+    binary = {name: os.path.join(build, folder, name + suffix) for folder, name in [
         ("viewer", "tilescope"), ("editor", "fieldplan"), ("tools", "archswap"),
         ("tools", "plotlift"), ("tools", "plotdrop"), ("samples", "makesamples")]}
+    if missing_tools(*binary.values()):
+        print("skipped: missing", ", ".join(missing_tools(*binary.values())), flush=True)
+        sys.exit(77)
     work = tempfile.mkdtemp(prefix="road-")
     try:
-        subprocess.run([binary["makesamples"], work], check=True, capture_output=True)
+        run_tool([binary["makesamples"], work]).check_returncode()
         archive = os.path.join(work, "general.mix")
         scenario = os.path.join(work, "scen.dat")
         with open(archive, "rb") as f:

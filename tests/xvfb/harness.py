@@ -31,6 +31,11 @@ check(condition, message) is the one way a test checks: a failure is printed
 and counted, the test goes on, and run_test ends the run with 1. (A bare
 assert is stripped by python -O, so a test made of them could never fail.)
 
+Windows programs (a path ending in .exe) run under Wine: Program does that
+by itself; command(path) gives the argv prefix for running one directly, and
+output(text) turns its CR LF line ends into LF. Without a window manager Wine
+takes about 2 s to close a window, so give wait_exit room.
+
 Program.wait_for_output(text) waits until a line of standard output holds
 text. Every wait takes a timeout in seconds and raises TimeoutError. The
 programs run with DISPLAY set to the Xvfb and SDL_VIDEODRIVER=x11; their
@@ -50,15 +55,40 @@ import threading
 import time
 import traceback
 
+# Debian's Wine keeps its 64-bit loader off PATH.
+WINE = "/usr/lib/wine/wine64"
+WINE_ENV = {"WINEDEBUG": "-all", "WINEDLLOVERRIDES": "mscoree,mshtml="}
+
 PICTURE_WIDTH = 640
 PICTURE_HEIGHT = 480
 POLL_SECONDS = 0.02
 TOOLS = ("Xvfb", "xdotool", "xwd")
 
 
-def missing_tools():
-    """The commands this harness needs that are not installed."""
-    return [tool for tool in TOOLS if shutil.which(tool) is None]
+def missing_tools(*programs):
+    """The commands this harness needs that are not installed (Wine for .exe programs)."""
+    missing = [tool for tool in TOOLS if shutil.which(tool) is None]
+    if any(str(p).endswith(".exe") for p in programs) and not os.access(WINE, os.X_OK):
+        missing.append(WINE)
+    return missing
+
+
+def command(program):
+    """The argv prefix that runs program: a Windows program runs under Wine."""
+    return [WINE, program] if str(program).endswith(".exe") else [program]
+
+
+def run_env(program, env=None):
+    """The environment to run program in (Wine's own settings for a Windows program)."""
+    full = dict(env if env is not None else os.environ)
+    if str(program).endswith(".exe"):
+        full.update(WINE_ENV)
+    return full
+
+
+def output(text):
+    """A Windows program's text with its line ends as LF."""
+    return text.replace("\r\n", "\n")
 
 
 _failed_checks = []
@@ -79,7 +109,7 @@ def failed_checks():
 def run_test(main):
     """Runs a test's main() and ends the process: 77, a skip, when a command is
     missing; 1 when a check failed or main raised; else 0."""
-    missing = missing_tools()
+    missing = missing_tools(*sys.argv[1:])
     if missing:
         print("skipped: missing", ", ".join(missing), flush=True)
         sys.exit(77)
@@ -236,8 +266,10 @@ class Program:
 
     def __init__(self, display, argv, cwd=None, env=None):
         self.display = display
-        full_env = dict(os.environ)
+        self.wine = str(argv[0]).endswith(".exe")
+        full_env = run_env(argv[0])
         full_env.update(env or {})
+        argv = command(argv[0]) + list(argv[1:])
         full_env["DISPLAY"] = display.name
         full_env.setdefault("SDL_VIDEODRIVER", "x11")
         self.process = subprocess.Popen(
@@ -258,7 +290,7 @@ class Program:
     def _read(self, stream, lines):
         for raw in iter(stream.readline, b""):
             with self._lock:
-                lines.append(raw.decode(errors="replace").rstrip("\n"))
+                lines.append(raw.decode(errors="replace").rstrip("\n").rstrip("\r"))
         stream.close()
 
     # ---- output and exit ----

@@ -15,7 +15,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import Display, check, map_cell_rgb, run_test, shown_rgb  # noqa: E402
+from harness import Display, check, command, map_cell_rgb, run_env, run_test, shown_rgb  # noqa: E402
 from screen_text import read_text  # noqa: E402
 
 MAP_BYTES = 8192
@@ -46,7 +46,8 @@ def cell_value(map_bytes, x, y):
 def main():
     tilescope, makesamples = (os.path.abspath(p) for p in sys.argv[1:3])
     with tempfile.TemporaryDirectory() as work, Display() as display:
-        subprocess.run([makesamples, work], check=True, capture_output=True, timeout=30)
+        subprocess.run(command(makesamples) + [work], check=True, capture_output=True, timeout=30,
+                       env=run_env(makesamples))
         with open(os.path.join(work, "general.mix"), "rb") as f:
             archive = f.read()
         offsets = map_offsets(archive)

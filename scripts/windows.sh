@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# The Windows programs: cross-built with mingw-w64 into build-windows/, every
+# test run under Wine (the GoogleTest suites through ctest, the real windows
+# on Xvfb), and the zip made with cpack. One Wine prefix for the run, one
+# wineserver kept running so that each program does not pay Wine's start-up.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+jobs=$(nproc 2>/dev/null || echo 2)
+wine=/usr/lib/wine/wine64
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+WINEPREFIX=$(mktemp -d /tmp/wine-prefix.XXXXXX)
+export WINEPREFIX
+xvfb_pid=""
+cleanup() {
+  /usr/lib/wine/wineserver -k 2>/dev/null || true
+  [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$WINEPREFIX"
+}
+trap cleanup EXIT
+
+cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DSUITE_WERROR=ON \
+  -DBUILD_TESTING=OFF
+cmake --build build-windows -j"$jobs" --target fieldplan
+
+# The prefix (about 15 s), then the server kept alive. Its desktop is made
+# by the first program that loads the window library, and stays without a
+# graphics driver if that program had no display: the tests start programs
+# without one on purpose, so a program with a display makes it first, on an
+# Xvfb that lives as long as the server.
+"$wine" wineboot -u >/dev/null 2>&1
+/usr/lib/wine/wineserver -k 2>/dev/null || true
+/usr/lib/wine/wineserver -p
+exec {display_fd}<> <(:)
+Xvfb -displayfd "$display_fd" -screen 0 1024x768x24 -nolisten tcp -noreset >/dev/null 2>&1 &
+xvfb_pid=$!
+read -r -t 10 display_number <&"$display_fd"
+DISPLAY=":$display_number" "$wine" build-windows/editor/fieldplan.exe --version >/dev/null
+
+cmake -S . -B build-windows -DBUILD_TESTING=ON
+cmake --build build-windows -j"$jobs"
+(cd build-windows && ctest --output-on-failure -j"$jobs")
+(cd build-windows && cpack -G ZIP)
