@@ -24,10 +24,10 @@ cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake 
 cmake --build build-windows -j"$jobs" --target fieldplan
 
 # The prefix (about 15 s), then the server kept alive. Its desktop is made
-# by the first program that loads the window library, and stays without a
-# graphics driver if that program had no display: the tests start programs
-# without one on purpose, so a program with a display makes it first, on an
-# Xvfb that lives as long as the server.
+# by the first program that loads the window library, and is without a
+# graphics driver for as long as it lives if that program had no display:
+# the tests start programs without one on purpose, so a program with a
+# display makes it first, on an Xvfb that lives as long as the server.
 "$wine" wineboot -u >/dev/null 2>&1
 /usr/lib/wine/wineserver -k 2>/dev/null || true
 /usr/lib/wine/wineserver -p
@@ -39,5 +39,8 @@ DISPLAY=":$display_number" "$wine" build-windows/editor/fieldplan.exe --version 
 
 cmake -S . -B build-windows -DBUILD_TESTING=ON
 cmake --build build-windows -j"$jobs"
-(cd build-windows && ctest --output-on-failure -j"$jobs")
+# The window tests first, while the desktop has its display; then the rest,
+# which start programs without one.
+windows='real_window|road'
+(cd build-windows && ctest --output-on-failure -R "$windows" && ctest --output-on-failure -j"$jobs" -E "$windows")
 (cd build-windows && cpack -G ZIP)
