@@ -24,6 +24,14 @@
 #include "system_files.h"
 #include "window_program.h"
 
+// Last: with the X11 driver this brings in Xlib, whose macros nothing above
+// should see.
+#include <SDL_syswm.h>
+#if defined(SDL_VIDEO_DRIVER_X11) && defined(__linux__)
+#include <poll.h>
+#include <signal.h>
+#endif
+
 namespace {
 
 bool videoReady = false;
@@ -316,6 +324,42 @@ void drainEvents() {
   while (SDL_PollEvent(&event)) handle(event);
 }
 
+// SDL's own wait, when it reads an event from the X server, sends the window
+// a wake-up message over a second connection. If the window is destroyed
+// before the server gets to that message (a loaded machine, the program
+// ending on that very event), the error is reported when SDL closes that
+// connection, and Xlib ends the program with 1. So on X11 we wait on the
+// connection ourselves and SDL never sends one. False: no event (not X11,
+// or an error); the caller falls back to SDL's wait.
+bool waitOnConnection(SDL_Event& event) {
+#if defined(SDL_VIDEO_DRIVER_X11) && defined(__linux__)
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+  pollfd connection{ConnectionNumber(info.info.x11.display), POLLIN, 0};
+  // SDL turns SIGINT and SIGTERM into a quit event at the next pump. They
+  // are let in only inside the poll, so one that comes just before it still
+  // cuts the wait short.
+  sigset_t ending, before;
+  sigemptyset(&ending);
+  sigaddset(&ending, SIGINT);
+  sigaddset(&ending, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &ending, &before);
+  int got = 0;
+  for (;;) {
+    SDL_PumpEvents();  // reads all the connection holds, so the poll below sees only what is new
+    got = SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+    if (got != 0) break;
+    ppoll(&connection, 1, nullptr, &before);
+  }
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  return got > 0;
+#else
+  (void)event;
+  return false;
+#endif
+}
+
 }  // namespace
 
 namespace platform {
@@ -388,7 +432,7 @@ void waitForInput() {
   }
   present();
   SDL_Event event;
-  if (SDL_WaitEvent(&event)) handle(event);
+  if (waitOnConnection(event) || SDL_WaitEvent(&event)) handle(event);
   drainEvents();
 }
 
