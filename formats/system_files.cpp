@@ -107,8 +107,6 @@ PathKind pathKind(const std::string& path) {
 
 #else  // _WIN32
 
-namespace {
-
 std::wstring widened(const char* text) {
   const int length = MultiByteToWideChar(CP_UTF8, 0, text, -1, nullptr, 0);
   if (length <= 0) return {};
@@ -117,6 +115,8 @@ std::wstring widened(const char* text) {
   wide.resize(static_cast<size_t>(length) - 1);
   return wide;
 }
+
+namespace {
 
 std::string narrowed(const wchar_t* text) {
   const int length = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);

@@ -35,6 +35,10 @@ std::string lastPathComponent(const std::string& path);
 bool sameFile(FILE* a, FILE* b);
 // True when the stream is the file now at `path` (false for no stream).
 bool isFileAt(FILE* file, const char* path);
+#ifdef _WIN32
+// UTF-8 text as the UTF-16 the system's wide calls take.
+std::wstring widened(const char* text);
+#endif
 
 // Runs `program` with the command line in UTF-8. On Windows the arguments
 // are read as UTF-16 from the system (the C library's argv holds them in the

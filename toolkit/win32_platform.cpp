@@ -55,15 +55,6 @@ struct Placement {
   int scale, left, top;
 };
 
-std::wstring widened(const char* text) {
-  const int length = MultiByteToWideChar(CP_UTF8, 0, text, -1, nullptr, 0);
-  if (length <= 0) return {};
-  std::wstring wide(static_cast<size_t>(length), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text, -1, wide.data(), length);
-  wide.resize(static_cast<size_t>(length) - 1);
-  return wide;
-}
-
 // Before any window or metric: a window that is not DPI aware is painted at
 // 96 dpi and stretched by Windows, which blurs every pixel.
 void becomeDpiAware() {
