@@ -18,8 +18,6 @@ namespace {
 
 using CloseGuardTest = EditorTest;
 
-constexpr uint16_t keyS = 0x1F73;
-constexpr uint16_t keyK = 0x256B;
 const char* const warning = "UNSAVED! CLOSE=QUIT";
 
 // Runs the editor on scen.dat until it ends (true) or waits for input the

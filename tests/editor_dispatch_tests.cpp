@@ -19,12 +19,6 @@ namespace {
 
 using DispatchTest = EditorTest;
 
-constexpr uint16_t keyS = 0x1F73;
-constexpr uint16_t keyK = 0x256B;
-constexpr uint16_t keyR = 0x1372;
-constexpr uint16_t keyT = 0x1474;
-constexpr uint16_t keyShiftT = 0x1454;
-
 Bytes scenarioWith(void (*fill)(Planes&)) {
   Planes p;
   clearPlanes(p);

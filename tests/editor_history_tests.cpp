@@ -18,11 +18,6 @@ namespace {
 
 using HistoryTest = EditorTest;
 
-constexpr uint16_t keyK = 0x256B;
-constexpr uint16_t keyR = 0x1372;
-constexpr uint16_t keyS = 0x1F73;
-constexpr uint16_t keyT = 0x1474;
-
 bool samePlanes(const Planes& a, const Planes& b) { return std::memcmp(a, b, sizeof(Planes)) == 0; }
 
 struct Snapshot {

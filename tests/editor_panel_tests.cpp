@@ -14,8 +14,6 @@ namespace {
 using PanelTest = EditorTest;
 using EditTest = EditorTest;
 
-constexpr uint16_t keyE = 0x1265;
-
 TEST_F(PanelTest, NewScenarioShowsTheEmptyMapCell) {
   runUntilScriptEnds({"new.dat"});
   EXPECT_TRUE(textShown(500, 20, "MAP", 15));

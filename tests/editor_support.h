@@ -14,6 +14,14 @@
 
 namespace editortest {
 
+// The editor's letter keys as typed: scan code high byte, character low byte.
+constexpr uint16_t keyE = 0x1265;
+constexpr uint16_t keyK = 0x256B;
+constexpr uint16_t keyR = 0x1372;
+constexpr uint16_t keyS = 0x1F73;
+constexpr uint16_t keyT = 0x1474;
+constexpr uint16_t keyShiftT = 0x1454;
+
 struct EditorRun {
   int code = -1;
   std::string output;  // standard output
