@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """What showing the screen costs fieldplan, at window scales 1, 2 and 4, under Xvfb.
 
-Usage: screen_cost.py [--motions N] [--switches N] [--rounds N] BUILD_DIR
+Usage: screen_cost.py [--motions N] [--switches N] [--rounds N] [--windows WINDOWS_BUILD_DIR] BUILD_DIR
 e.g.   bench/screen_cost.py build
+       bench/screen_cost.py --windows build-windows build
 
 For each desktop (1024 x 768, 1600 x 1200, 3840 x 2160: the editor opens at
 scale 1, 2 and 4) it starts the editor on a sample scenario (made by
@@ -16,11 +17,20 @@ program's threads ran, from /proc/PID/task/*/schedstat (utime + stime at
 nanosecond grain); the X server's own work is not in it. The figures of
 each round are medians of --rounds repeats.
 
+With --windows, fieldplan.exe of that build is measured the same way on
+each desktop under Wine, beside a minimal Win32 window of the same size that
+the script compiles with mingw-w64 (it paints grey when asked and otherwise
+waits in GetMessage): Wine's own yardstick. Each program's idle use is read
+too, over 3 s of waiting. Wine runs in a prefix of the script's own, with a
+wineserver started afresh for each desktop (a Wine desktop stays on the X
+display it was made on); the wineserver's own processor time is not counted.
+
 Last it runs BUILD_DIR/bench/present_bench on the 3840 x 2160 desktop: the
 window backend alone showing the whole picture at scale 4.
 
 Compare ratios, not milliseconds: the machine is shared and noisy. Needs
-Xvfb, xdotool, a C compiler and SDL2's development files.
+Xvfb, xdotool, a C compiler and SDL2's development files; with --windows,
+also mingw-w64 and wine64.
 """
 import argparse
 import glob
@@ -33,7 +43,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "xvfb"))
-from harness import PICTURE_HEIGHT, PICTURE_WIDTH, Display, missing_tools  # noqa: E402
+from harness import PICTURE_HEIGHT, PICTURE_WIDTH, WINE, WINE_ENV, Display, missing_tools  # noqa: E402
 
 DESKTOPS = [(1, 1024, 768), (2, 1600, 1200), (4, 3840, 2160)]
 MAP_BUTTON = (517, 291)     # centres of the editor's MAP and OVER. buttons
@@ -65,6 +75,46 @@ int main(int argc, char** argv) {
 }
 """
 
+WIN32_YARDSTICK_SOURCE = r"""
+#include <stdlib.h>
+#include <windows.h>
+/* The Win32 counterpart: a window that paints grey when asked and
+   otherwise waits in GetMessage. */
+static LRESULT CALLBACK proc(HWND window, UINT message, WPARAM w, LPARAM l) {
+  if (message == WM_PAINT) {
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(window, &paint);
+    FillRect(dc, &paint.rcPaint, (HBRUSH)GetStockObject(GRAY_BRUSH));
+    EndPaint(window, &paint);
+    return 0;
+  }
+  if (message == WM_DESTROY) {
+    PostQuitMessage(0);
+    return 0;
+  }
+  return DefWindowProcW(window, message, w, l);
+}
+int main(int argc, char** argv) {
+  int width = argc > 2 ? atoi(argv[1]) : 640, height = argc > 2 ? atoi(argv[2]) : 480;
+  WNDCLASSW kind = {0};
+  kind.lpfnWndProc = proc;
+  kind.hInstance = GetModuleHandleW(NULL);
+  kind.hCursor = LoadCursorW(NULL, (LPCWSTR)IDC_ARROW);
+  kind.lpszClassName = L"yardstick";
+  RegisterClassW(&kind);
+  HWND window = CreateWindowW(L"yardstick", L"yardstick", WS_POPUP | WS_VISIBLE, 0, 0, width, height,
+                              NULL, NULL, kind.hInstance, NULL);
+  if (!window) return 1;
+  MSG message;
+  while (GetMessageW(&message, NULL, 0, 0) > 0) {
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+  return 0;
+}
+"""
+WINESERVER = os.path.join(os.path.dirname(WINE), "wineserver")
+
 
 def cpu_ns(pid):
     """Time the process's threads have run, in nanoseconds."""
@@ -86,6 +136,15 @@ def build_yardstick(workdir):
     flags = subprocess.run(["pkg-config", "--cflags", "--libs", "sdl2"], check=True, capture_output=True,
                            text=True).stdout.split()
     subprocess.run(["cc", "-O2", "-o", binary, source, *flags], check=True)
+    return binary
+
+
+def build_win32_yardstick(workdir):
+    source = os.path.join(workdir, "yardstick_win32.c")
+    binary = os.path.join(workdir, "yardstick.exe")
+    with open(source, "w") as out:
+        out.write(WIN32_YARDSTICK_SOURCE)
+    subprocess.run(["x86_64-w64-mingw32-gcc", "-O2", "-o", binary, source], check=True)
     return binary
 
 
@@ -134,28 +193,64 @@ def per_switch_ms(display, app, count):
     return (cpu_ns(app.pid) - before) / count / 1e6
 
 
+def idle_percent(app, seconds=3.0):
+    """Share of one core the program used while nothing happened."""
+    before, started = cpu_ns(app.pid), time.monotonic()
+    time.sleep(seconds)
+    return (cpu_ns(app.pid) - before) / ((time.monotonic() - started) * 1e9) * 100
+
+
 def settle(app):
     app.wait_for_window()
     time.sleep(1.0)  # start-up work is not what is measured
 
 
-def measure_desktop(options, scale, width, height, fieldplan, yardstick, scenario_dir):
+def measure_pair(options, display, scale, fieldplan, yardstick, scenario_dir):
+    """Idle, motion and switch of the editor, and motion of the yardstick beside it (medians)."""
+    editor = display.start([fieldplan, "scen.dat"], cwd=scenario_dir)
+    settle(editor)
+    shown_scale = editor.geometry()[2]
+    if shown_scale != scale:
+        sys.exit(f"{os.path.basename(fieldplan)} opened at scale {shown_scale} on a {display.size[0]} x "
+                 f"{display.size[1]} desktop, not {scale}")
+    window_width, window_height = editor.geometry()[:2]
+    minimal = display.start([yardstick, window_width, window_height])
+    settle(minimal)
+    idle = idle_percent(editor)
+    motion, switch, minimal_motion = [], [], []
+    for _ in range(options.rounds):
+        minimal_motion.append(per_motion_ms(display, minimal, options.motions))
+        motion.append(per_motion_ms(display, editor, options.motions))
+        switch.append(per_switch_ms(display, editor, options.switches))
+    editor.kill()
+    minimal.kill()
+    return {"size": (window_width, window_height), "idle": idle, "motion": statistics.median(motion),
+            "switch": statistics.median(switch), "yardstick": statistics.median(minimal_motion)}
+
+
+def fresh_wineserver():
+    """Ends the prefix's wineserver and starts one that stays up between programs."""
+    subprocess.run([WINESERVER, "-k"], capture_output=True)
+    subprocess.run([WINESERVER, "-w"], capture_output=True, timeout=60)
+    subprocess.run([WINESERVER, "-p"], check=True)
+
+
+def measure_desktop(options, scale, width, height, programs, scenario_dir):
+    """Each (fieldplan, yardstick) pair measured on one desktop of the given size."""
+    results = []
     with Display(width, height) as display:
-        editor = display.start([fieldplan, "scen.dat"], cwd=scenario_dir)
-        settle(editor)
-        shown_scale = editor.geometry()[2]
-        if shown_scale != scale:
-            sys.exit(f"the editor opened at scale {shown_scale} on a {width} x {height} desktop, not {scale}")
-        window_width, window_height = editor.geometry()[:2]
-        minimal = display.start([yardstick, window_width, window_height])
-        settle(minimal)
-        motion, switch, minimal_motion = [], [], []
-        for _ in range(options.rounds):
-            minimal_motion.append(per_motion_ms(display, minimal, options.motions))
-            motion.append(per_motion_ms(display, editor, options.motions))
-            switch.append(per_switch_ms(display, editor, options.switches))
-        return (statistics.median(motion), statistics.median(switch), statistics.median(minimal_motion),
-                (window_width, window_height))
+        for fieldplan, yardstick in programs:
+            if fieldplan.endswith(".exe"):
+                fresh_wineserver()
+            results.append(measure_pair(options, display, scale, fieldplan, yardstick, scenario_dir))
+    return results
+
+
+def make_wine_prefix(workdir):
+    """A Wine prefix of the run's own (about 15 s), in the environment of every program started."""
+    prefix = os.path.join(workdir, "wine-prefix")
+    os.environ.update(WINE_ENV, WINEPREFIX=prefix)
+    subprocess.run([WINE, "wineboot", "-u"], capture_output=True, check=True, timeout=300)
 
 
 def full_present_ms(build):
@@ -176,30 +271,44 @@ def main():
     parser.add_argument("--motions", type=int, default=300)
     parser.add_argument("--switches", type=int, default=20)
     parser.add_argument("--rounds", type=int, default=3)
+    parser.add_argument("--windows", metavar="WINDOWS_BUILD_DIR", help="also fieldplan.exe of this build, under Wine")
     parser.add_argument("build")
     options = parser.parse_args()
-    if missing_tools():
-        sys.exit("not installed: " + " ".join(missing_tools()))
     fieldplan = os.path.abspath(os.path.join(options.build, "editor", "fieldplan"))
     makesamples = os.path.abspath(os.path.join(options.build, "samples", "makesamples"))
+    fieldplan_exe = os.path.abspath(os.path.join(options.windows, "editor", "fieldplan.exe")) if options.windows else None
+    missing = missing_tools(*([fieldplan_exe] if fieldplan_exe else []))
+    if missing:
+        sys.exit("not installed: " + " ".join(missing))
     with tempfile.TemporaryDirectory() as workdir:
         subprocess.run([makesamples, workdir], check=True, capture_output=True)
-        yardstick = build_yardstick(workdir)
+        programs = [("Linux, SDL2", fieldplan, build_yardstick(workdir))]
+        if fieldplan_exe:
+            programs.append(("Wine, Win32", fieldplan_exe, build_win32_yardstick(workdir)))
+            make_wine_prefix(workdir)
         rows = []
-        for scale, width, height in DESKTOPS:
-            motion, switch, minimal, size = measure_desktop(options, scale, width, height, fieldplan, yardstick,
-                                                           workdir)
-            rows.append((scale, size, motion, switch, minimal))
-            print(f"scale {scale} measured", file=sys.stderr, flush=True)
+        try:
+            for scale, width, height in DESKTOPS:
+                results = measure_desktop(options, scale, width, height, [p[1:] for p in programs], workdir)
+                rows += [(scale, name, result) for (name, _, _), result in zip(programs, results)]
+                print(f"scale {scale} measured", file=sys.stderr, flush=True)
+        finally:
+            if fieldplan_exe:
+                subprocess.run([WINESERVER, "-k"], capture_output=True)
     print(f"processor time of the program, median of {options.rounds} rounds of {options.motions} motions "
-          f"and {options.switches} plane switches; the yardstick is a minimal SDL2 window of the same size")
+          f"and {options.switches} plane switches; the yardstick is a minimal window of the same size on the "
+          f"same window system (SDL2 on Linux, Win32 under Wine); idle over 3 s")
     print()
-    print("| window | one motion | yardstick motion | motion ratio | one plane switch | switch / yardstick motion |")
-    print("|---|---|---|---|---|---|")
-    for scale, (w, h), motion, switch, minimal in rows:
-        ratio = motion / minimal if minimal > 0 else float("inf")
-        print(f"| {w} × {h} (scale {scale}) | {motion:.3f} ms | {minimal:.3f} ms | {ratio:.1f} × | {switch:.2f} ms "
-              f"| {switch / minimal if minimal > 0 else float('inf'):.0f} × |")
+    print("| window | system | idle | one motion | yardstick motion | motion ratio | one plane switch "
+          "| switch / yardstick motion |")
+    print("|---|---|---|---|---|---|---|---|")
+    for scale, name, r in rows:
+        w, h = r["size"]
+        minimal = r["yardstick"]
+        ratio = r["motion"] / minimal if minimal > 0 else float("inf")
+        switch_ratio = r["switch"] / minimal if minimal > 0 else float("inf")
+        print(f"| {w} × {h} (scale {scale}) | {name} | {r['idle']:.2f} % | {r['motion']:.3f} ms | {minimal:.3f} ms "
+              f"| {ratio:.1f} × | {r['switch']:.2f} ms | {switch_ratio:.0f} × |")
     presents = full_present_ms(options.build)
     if presents:
         print()

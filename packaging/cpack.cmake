@@ -4,18 +4,25 @@
 # dependencies are worked out by dpkg-shlibdeps from the programs' libraries.
 # In a Windows build `cpack -G ZIP` makes fieldplan-suite-VERSION-win64.zip:
 # the .exe files at its top, the README, and in licences/ the font's licence
-# and those of the C and C++ runtimes linked into every .exe.
+# and those of the C and C++ runtimes, zlib and libpng linked into the .exe
+# files.
 
 if(WIN32)
   install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION .)
   install(FILES ${PROJECT_SOURCE_DIR}/toolkit/FONT-LICENSE DESTINATION licences RENAME font.txt)
-  foreach(notice "mingw-w64-common;mingw-w64-runtime" "gcc-mingw-w64-base;gcc-runtime-libraries")
+  foreach(notice "mingw-w64-common;mingw-w64-runtime" "gcc-mingw-w64-base;gcc-runtime-libraries"
+                 "libz-mingw-w64-dev;zlib")
     list(GET notice 0 package)
     list(GET notice 1 name)
     if(EXISTS /usr/share/doc/${package}/copyright)
       install(FILES /usr/share/doc/${package}/copyright DESTINATION licences RENAME ${name}.txt)
     endif()
   endforeach()
+  # libpng's licence sits at the top of the prefix windows_libpng.sh made.
+  get_filename_component(png_prefix "${PNG_PNG_INCLUDE_DIR}" DIRECTORY)
+  if(EXISTS ${png_prefix}/LICENSE)
+    install(FILES ${png_prefix}/LICENSE DESTINATION licences RENAME libpng.txt)
+  endif()
   set(CPACK_SYSTEM_NAME win64)
 else()
   install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/toolkit/FONT-LICENSE

@@ -25,10 +25,11 @@ test_packages=(
   man-db desktop-file-utils          # the manual page and desktop entry checks
   dpkg-dev file                      # the Debian package (dpkg-shlibdeps)
   mingw-w64 wine64 wine              # the Windows build, tested under Wine (no recommends)
+  libz-mingw-w64-dev                 # zlib for the Windows libpng
 )
 # Installed without their recommendations (Wine's pull in hundreds of MB of
 # fonts and desktop parts the tests never use).
-lean=(mingw-w64 wine64 wine)
+lean=(mingw-w64 wine64 wine libz-mingw-w64-dev)
 
 case "${1:-build}" in
   build) packages=("${build_packages[@]}") ;;

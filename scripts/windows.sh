@@ -19,8 +19,11 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# libpng, which Debian has only for Linux, from Debian's source (once).
+bash scripts/windows_libpng.sh build-windows-libpng
+libpng=$(pwd)/build-windows-libpng/prefix
 cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DSUITE_WERROR=ON \
-  -DBUILD_TESTING=OFF
+  -DPNG_LIBRARY="$libpng/lib/libpng16.a" -DPNG_PNG_INCLUDE_DIR="$libpng/include" -DBUILD_TESTING=OFF
 cmake --build build-windows -j"$jobs" --target fieldplan
 
 # The prefix (about 15 s), then the server kept alive. Its desktop is made

@@ -16,7 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 
 struct FileToMake {
-  const char* name;
+  std::string name;
   Bytes bytes;
 };
 
@@ -24,8 +24,9 @@ struct Program {
   const char* name;
   const char* binary;
   std::string usage;
-  // Operands after "--" that begin with '-', the files they name, and what
-  // shows that the program got past its command line with them.
+  // Operands after "--" that begin with '-' and hold letters outside ASCII,
+  // the files they name, and what shows that the program got past its
+  // command line and opened them.
   std::vector<std::string> oddOperands;
   std::vector<FileToMake> files;
   int oddExitCode;
@@ -39,20 +40,20 @@ std::vector<Program> programs() {
   return {
       // Without a display the window programs stop after their files: a new
       // Scenario file is on disk by then, and the archive has been read.
-      {"fieldplan", FIELDPLAN_BIN, "Usage: fieldplan scen.dat\n", {"-odd.dat"}, {}, exitFailure, noDisplay},
-      {"tilescope", TILESCOPE_BIN, "Usage: tilescope gener.mix <new.map>\n", {"-odd.dat", "-odd.map"},
-       {{"-odd.dat", sampleArchive()}}, exitFailure, noDisplay},
-      {"archswap", ARCHSWAP_BIN, "Usage: archswap general.mix new.map\n", {"-odd.dat", "-odd.map"},
-       {{"-odd.dat", sampleArchive()}, {"-odd.map", patternMap()}}, exitFailure,
+      {"fieldplan", FIELDPLAN_BIN, "Usage: fieldplan scen.dat\n", {"-Kärtchen.dat"}, {}, exitFailure, noDisplay},
+      {"tilescope", TILESCOPE_BIN, "Usage: tilescope gener.mix <new.map>\n", {"-Kärtchen.dat", "-Kärtchen.map"},
+       {{"-Kärtchen.dat", sampleArchive()}}, exitFailure, noDisplay},
+      {"archswap", ARCHSWAP_BIN, "Usage: archswap general.mix new.map\n", {"-Kärtchen.dat", "-Kärtchen.map"},
+       {{"-Kärtchen.dat", sampleArchive()}, {"-Kärtchen.map", patternMap()}}, exitFailure,
        "Could not vefify this as an acceptable offset. Exiting\n"},
-      {"plotlift", PLOTLIFT_BIN, "Usage: plotlift scen.dat scen.map\n", {"-odd.dat", "-odd.map"},
-       {{"-odd.dat", sampleScenario()}}, exitSuccess, "Map written to file -odd.map.\n"},
-      {"plotdrop", PLOTDROP_BIN, "Usage: plotdrop newmap.map scen.dat\n", {"-odd.map", "-odd.dat"},
-       {{"-odd.map", patternMap()}, {"-odd.dat", sampleScenario()}}, exitSuccess, ""},
-      {"archlist", ARCHLIST_BIN, "Usage: archlist [--maps] general.mix\n", {"-odd.dat"},
-       {{"-odd.dat", sampleArchive()}}, exitSuccess, "0x1a2b6        map -\n"},
+      {"plotlift", PLOTLIFT_BIN, "Usage: plotlift scen.dat scen.map\n", {"-Kärtchen.dat", "-Kärtchen.map"},
+       {{"-Kärtchen.dat", sampleScenario()}}, exitSuccess, "Map written to file -Kärtchen.map.\n"},
+      {"plotdrop", PLOTDROP_BIN, "Usage: plotdrop newmap.map scen.dat\n", {"-Kärtchen.map", "-Kärtchen.dat"},
+       {{"-Kärtchen.map", patternMap()}, {"-Kärtchen.dat", sampleScenario()}}, exitSuccess, ""},
+      {"archlist", ARCHLIST_BIN, "Usage: archlist [--maps] general.mix\n", {"-Kärtchen.dat"},
+       {{"-Kärtchen.dat", sampleArchive()}}, exitSuccess, "0x1a2b6        map -\n"},
       {"plotshot", PLOTSHOT_BIN, "Usage: plotshot [--scale N] [--plane NAME | --offset HEX | --all] INPUT OUTPUT.png\n",
-       {"-odd.dat", "-odd.png"}, {{"-odd.dat", sampleScenario()}}, exitSuccess, ""},
+       {"-Kärtchen.dat", "-Kärtchen.png"}, {{"-Kärtchen.dat", sampleScenario()}}, exitSuccess, ""},
   };
 }
 
@@ -60,7 +61,6 @@ class CommandLineTest : public InScratchDir, public ::testing::WithParamInterfac
  protected:
   void SetUp() override {
     InScratchDir::SetUp();
-    if (!*GetParam().binary) GTEST_SKIP() << "not built here (no libpng for Windows)";
     // No window may open: the window programs must stop at the display check.
 #ifdef _WIN32
     _putenv("DISPLAY=");  // under Wine: no window can be made
@@ -109,7 +109,7 @@ TEST_P(CommandLineTest, UnknownOptionsAreUsageErrors) {
   }
 }
 
-TEST_P(CommandLineTest, DoubleDashLetsNamesBeginWithADash) {
+TEST_P(CommandLineTest, DoubleDashLetsNamesBeginWithADashInAnyLetters) {
   const Program& p = GetParam();
   for (const FileToMake& file : p.files) ASSERT_TRUE(writeFileBytes(file.name, file.bytes));
   std::vector<std::string> args = {"--"};
@@ -117,9 +117,8 @@ TEST_P(CommandLineTest, DoubleDashLetsNamesBeginWithADash) {
   RunResult run = runProgram(p.binary, args);
   EXPECT_EQ(run.exitCode, p.oddExitCode) << run.out;
   EXPECT_NE(run.out.find(p.oddOutput), std::string::npos) << run.out;
-  EXPECT_TRUE(fs::exists("-odd.dat"));
   if (std::string(p.name) == "fieldplan") {
-    EXPECT_EQ(fs::file_size("-odd.dat"), 49206u);
+    EXPECT_EQ(readFileBytes("-Kärtchen.dat").size(), 49206u) << "a new Scenario file";
   }
 }
 

@@ -10,17 +10,16 @@ add_executable(editor_tests
   editor_map_view_tests.cpp
   editor_panel_tests.cpp
   editor_startup_tests.cpp
-  editor_tables_tests.cpp)
-if(TARGET plotshot)
-  target_sources(editor_tests PRIVATE editor_picture_tests.cpp picture_support.cpp)
-endif()
+  editor_tables_tests.cpp
+  editor_picture_tests.cpp
+  picture_support.cpp)
 target_link_libraries(editor_tests PRIVATE editor_lib formats samples test_support toolkit_headless
-                      ${picture_tests_png} GTest::gtest_main)
+                      PNG::PNG GTest::gtest_main)
 # The test of un-openable files runs the real program under another user.
 # plotshot's pictures are compared with the editor's screen.
 target_compile_definitions(editor_tests PRIVATE FIELDPLAN_PROGRAM="$<TARGET_FILE:fieldplan>"
                            PLOTSHOT_BIN="${PLOTSHOT_PATH}")
-add_dependencies(editor_tests fieldplan ${plotshot_target})
+add_dependencies(editor_tests fieldplan plotshot)
 gtest_discover_tests(editor_tests DISCOVERY_TIMEOUT 30)
 
 add_window_test(editor_real_window editor_window_test.py $<TARGET_FILE:fieldplan>)

@@ -14,5 +14,5 @@ target_compile_definitions(robustness_tests PRIVATE
   PLOTSHOT_BIN="${PLOTSHOT_PATH}"
   FIELDPLAN_BIN="$<TARGET_FILE:fieldplan>"
   TILESCOPE_BIN="$<TARGET_FILE:tilescope>")
-add_dependencies(robustness_tests archlist archswap plotlift plotdrop ${plotshot_target} fieldplan tilescope)
+add_dependencies(robustness_tests archlist archswap plotlift plotdrop plotshot fieldplan tilescope)
 gtest_discover_tests(robustness_tests DISCOVERY_TIMEOUT 30)

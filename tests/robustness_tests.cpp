@@ -216,7 +216,6 @@ TEST(HostileScenarioFile, EveryProgramRefusesItUntouchedOrCopes) {
     // plotshot: a picture of what the editor would open, and only that.
     fs::remove(picture);
     if (c.file.size() == 8192) continue;  // a map file, not a scenario
-    if (!*PLOTSHOT_BIN) continue;          // not built (no libpng for Windows)
     run = runTool(PLOTSHOT_BIN, {scenario, picture});
     EXPECT_TRUE(endedCleanly(run));
     EXPECT_TRUE(sameBytes(readFileBytes(scenario), c.file));
@@ -401,7 +400,6 @@ TEST(HostileArchive, EveryProgramRefusesItUntouchedOrCopes) {
 
     // plotshot: the contact sheet of the maps tilescope shows, or its refusal.
     if (c.file.size() > 0x10000) continue;  // a sheet of 65535 maps
-    if (!*PLOTSHOT_BIN) continue;            // not built (no libpng for Windows)
     fs::remove(picture);
     run = runTool(PLOTSHOT_BIN, {"--all", archive, picture});
     EXPECT_TRUE(endedCleanly(run));

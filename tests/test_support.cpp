@@ -67,7 +67,10 @@ RunResult runProgram(const std::string& program, const std::vector<std::string>&
   RunResult result;
   ScratchDir io;
   const std::string inPath = io.path("stdin"), outPath = io.path("stdout"), errPath = io.path("stderr");
-  if (!writeFileBytes(inPath, Bytes(input.begin(), input.end()))) return result;
+  if (!writeFileBytes(inPath, Bytes(input.begin(), input.end()))) {
+    std::fprintf(stderr, "could not write %s\n", inPath.c_str());
+    return result;
+  }
 
   std::wstring commandLine = quoted(widened(program));
   for (const std::string& arg : args) commandLine += L" " + quoted(widened(arg));
@@ -80,8 +83,12 @@ RunResult runProgram(const std::string& program, const std::vector<std::string>&
   PROCESS_INFORMATION process{};
   const bool started = CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
                                       &startup, &process);
+  const DWORD startError = started ? 0 : GetLastError();
   for (HANDLE handle : {startup.hStdInput, startup.hStdOutput, startup.hStdError}) CloseHandle(handle);
-  if (!started) return result;
+  if (!started) {
+    std::fprintf(stderr, "could not start %s: error %lu\n", program.c_str(), static_cast<unsigned long>(startError));
+    return result;
+  }
   if (WaitForSingleObject(process.hProcess, static_cast<DWORD>(timeoutSeconds) * 1000) != WAIT_OBJECT_0) {
     TerminateProcess(process.hProcess, 137);
     WaitForSingleObject(process.hProcess, INFINITE);

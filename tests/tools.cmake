@@ -4,10 +4,8 @@ add_executable(tools_tests
   ${CMAKE_CURRENT_LIST_DIR}/tools_tests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/archlist_tests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tools_full_disk_tests.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/samples_tests.cpp)
-if(TARGET plotshot)
-  target_sources(tools_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/plotshot_tests.cpp)
-endif()
+  ${CMAKE_CURRENT_LIST_DIR}/samples_tests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/plotshot_tests.cpp)
 target_link_libraries(tools_tests PRIVATE tools_lib samples test_support GTest::gtest_main)
 target_compile_definitions(tools_tests PRIVATE
   ARCHLIST_BIN="$<TARGET_FILE:archlist>"
@@ -16,5 +14,5 @@ target_compile_definitions(tools_tests PRIVATE
   PLOTDROP_BIN="$<TARGET_FILE:plotdrop>"
   PLOTSHOT_BIN="${PLOTSHOT_PATH}"
   MAKESAMPLES_BIN="$<TARGET_FILE:makesamples>")
-add_dependencies(tools_tests archlist archswap plotlift plotdrop ${plotshot_target} makesamples)
+add_dependencies(tools_tests archlist archswap plotlift plotdrop plotshot makesamples)
 gtest_discover_tests(tools_tests)

@@ -1,3 +1,4 @@
 #include "archlist.h"
+#include "system_files.h"
 
-int main(int argc, char** argv) { return archlistMain(argc, argv); }
+int main(int argc, char** argv) { return withUtf8Arguments(argc, argv, archlistMain); }

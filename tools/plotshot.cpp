@@ -1,7 +1,6 @@
 #include "plotshot.h"
 
 #include <strings.h>
-#include <sys/stat.h>
 
 #include <cctype>
 #include <cstring>
@@ -17,6 +16,7 @@
 #include "png_file.h"
 #include "scenario.h"
 #include "scenario_file.h"
+#include "system_files.h"
 #include "tool_help.h"
 #include "tool_support.h"
 
@@ -84,12 +84,6 @@ int readRequest(CommandLine& line, ShotRequest& request) {
   return 0;
 }
 
-bool sameFile(const char* a, const char* b) {
-  struct stat statusA {}, statusB {};
-  return stat(a, &statusA) == 0 && stat(b, &statusB) == 0 && statusA.st_dev == statusB.st_dev &&
-         statusA.st_ino == statusB.st_ino;
-}
-
 // Reads the input as its options and its length say and makes its picture;
 // prints why and returns the exit code when the input is refused.
 int pictureOf(const ShotRequest& request, FILE* input, Plane& cells, Planes& planes, ArchiveMaps& archive,
@@ -146,12 +140,12 @@ static int runPlotshot(CommandLine& line) {
   ShotRequest request;
   if (const int code = readRequest(line, request)) return code;
 
-  FileHandle input(std::fopen(request.input, "rb"));
+  FileHandle input(openFile(request.input, "rb"));
   if (!input) {
     say("Can't open file %s.\n", request.input);
     return exitFailure;
   }
-  if (sameFile(request.input, request.output)) {
+  if (isFileAt(input.get(), request.output)) {
     say("The picture would be written over its input %s.\n", request.input);
     return exitFailure;
   }

@@ -1,3 +1,4 @@
 #include "plotshot.h"
+#include "system_files.h"
 
-int main(int argc, char** argv) { return plotshotMain(argc, argv); }
+int main(int argc, char** argv) { return withUtf8Arguments(argc, argv, plotshotMain); }

@@ -3,6 +3,7 @@
 #include "console.h"
 #include "fileio.h"
 #include "replace_file.h"
+#include "system_files.h"
 
 bool writePlaneAndClose(FileHandle& file, long offset, const Plane& cells) {
   const bool written = std::fseek(file.get(), offset, SEEK_SET) == 0 && writePlane(file.get(), cells) &&
@@ -15,7 +16,7 @@ WholeWrite writeWholeFile(const char* path, const std::function<bool(FILE*)>& wr
   const ReplaceResult result = replaceFile(path, write);
   if (result == FileReplaced) return WholeFileWritten;
   if (result == ReplaceFailed) return FileNotWritten;
-  FileHandle file(std::fopen(path, "wb"));
+  FileHandle file(openFile(path, "wb"));
   if (!file) return FileNotCreated;
   const bool written = write(file.get()) && flushAndSync(file.get());
   const bool closed = std::fclose(file.release()) == 0;
