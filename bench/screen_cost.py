@@ -144,7 +144,7 @@ def build_win32_yardstick(workdir):
     binary = os.path.join(workdir, "yardstick.exe")
     with open(source, "w") as out:
         out.write(WIN32_YARDSTICK_SOURCE)
-    subprocess.run(["x86_64-w64-mingw32-gcc", "-O2", "-o", binary, source], check=True)
+    subprocess.run(["x86_64-w64-mingw32-gcc", "-O2", "-o", binary, source, "-lgdi32"], check=True)
     return binary
 
 
