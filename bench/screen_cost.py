@@ -128,24 +128,24 @@ def cpu_ns(pid):
     return total
 
 
-def build_yardstick(workdir):
-    source = os.path.join(workdir, "yardstick.c")
-    binary = os.path.join(workdir, "yardstick")
+def build_yardstick(workdir, binary_name, source_text, compiler, *flags):
+    """Compiles a yardstick's C source into workdir; returns the program's path."""
+    source = os.path.join(workdir, binary_name + ".c")
+    binary = os.path.join(workdir, binary_name)
     with open(source, "w") as out:
-        out.write(YARDSTICK_SOURCE)
+        out.write(source_text)
+    subprocess.run([compiler, "-O2", "-o", binary, source, *flags], check=True)
+    return binary
+
+
+def sdl2_yardstick(workdir):
     flags = subprocess.run(["pkg-config", "--cflags", "--libs", "sdl2"], check=True, capture_output=True,
                            text=True).stdout.split()
-    subprocess.run(["cc", "-O2", "-o", binary, source, *flags], check=True)
-    return binary
+    return build_yardstick(workdir, "yardstick", YARDSTICK_SOURCE, "cc", *flags)
 
 
-def build_win32_yardstick(workdir):
-    source = os.path.join(workdir, "yardstick_win32.c")
-    binary = os.path.join(workdir, "yardstick.exe")
-    with open(source, "w") as out:
-        out.write(WIN32_YARDSTICK_SOURCE)
-    subprocess.run(["x86_64-w64-mingw32-gcc", "-O2", "-o", binary, source, "-lgdi32"], check=True)
-    return binary
+def win32_yardstick(workdir):
+    return build_yardstick(workdir, "yardstick.exe", WIN32_YARDSTICK_SOURCE, "x86_64-w64-mingw32-gcc", "-lgdi32")
 
 
 def xdotool(display, *args):
@@ -282,9 +282,9 @@ def main():
         sys.exit("not installed: " + " ".join(missing))
     with tempfile.TemporaryDirectory() as workdir:
         subprocess.run([makesamples, workdir], check=True, capture_output=True)
-        programs = [("Linux, SDL2", fieldplan, build_yardstick(workdir))]
+        programs = [("Linux, SDL2", fieldplan, sdl2_yardstick(workdir))]
         if fieldplan_exe:
-            programs.append(("Wine, Win32", fieldplan_exe, build_win32_yardstick(workdir)))
+            programs.append(("Wine, Win32", fieldplan_exe, win32_yardstick(workdir)))
             make_wine_prefix(workdir)
         rows = []
         try:
