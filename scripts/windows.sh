@@ -2,8 +2,8 @@
 # The Windows programs: cross-built with mingw-w64 into build-windows/ (with
 # a libpng cross-built into build-windows-libpng/), every test run under Wine
 # (the GoogleTest suites through ctest, the real windows on Xvfb), and the
-# zip made with cpack. One Wine prefix for the run, one
-# wineserver kept running so that each program does not pay Wine's start-up.
+# zip made with cpack. One Wine prefix for the run, one wineserver kept
+# running so that each program does not pay Wine's start-up.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

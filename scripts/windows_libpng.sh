@@ -5,8 +5,8 @@
 # signed package index), and cross-builds it as a static library.
 #   bash scripts/windows_libpng.sh DIR
 # leaves DIR/prefix/include/png.h, DIR/prefix/lib/libpng16.a and
-# DIR/prefix/LICENSE, and does
-# nothing when the same source version is there already.
+# DIR/prefix/LICENSE, and does nothing when the same source version is there
+# already.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
