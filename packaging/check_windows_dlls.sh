@@ -4,8 +4,8 @@
 #   check_windows_dlls.sh OBJDUMP PROGRAM.exe...
 objdump=$1
 shift
-system="ADVAPI32.DLL COMCTL32.DLL COMDLG32.DLL GDI32.DLL KERNEL32.DLL MSVCRT.DLL OLE32.DLL SHELL32.DLL
-        SHLWAPI.DLL USER32.DLL WS2_32.DLL"
+system=" ADVAPI32.DLL COMCTL32.DLL COMDLG32.DLL GDI32.DLL KERNEL32.DLL MSVCRT.DLL OLE32.DLL SHELL32.DLL"
+system="$system SHLWAPI.DLL USER32.DLL WS2_32.DLL "
 status=0
 for program in "$@"; do
   dlls=$("$objdump" -p "$program" | sed -n 's/^[[:space:]]*DLL Name: //p' | tr '[:lower:]' '[:upper:]' | sort -u)
@@ -15,7 +15,7 @@ for program in "$@"; do
     continue
   fi
   for dll in $dlls; do
-    case " $(echo $system) " in
+    case "$system" in
       *" $dll "*) ;;
       *) echo "$program loads $dll, which is not part of Windows"; status=1 ;;
     esac

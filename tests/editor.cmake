@@ -18,7 +18,7 @@ target_link_libraries(editor_tests PRIVATE editor_lib formats samples test_suppo
 # The test of un-openable files runs the real program under another user.
 # plotshot's pictures are compared with the editor's screen.
 target_compile_definitions(editor_tests PRIVATE FIELDPLAN_PROGRAM="$<TARGET_FILE:fieldplan>"
-                           PLOTSHOT_BIN="${PLOTSHOT_PATH}")
+                           PLOTSHOT_BIN="$<TARGET_FILE:plotshot>")
 add_dependencies(editor_tests fieldplan plotshot)
 gtest_discover_tests(editor_tests DISCOVERY_TIMEOUT 30)
 

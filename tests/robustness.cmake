@@ -11,7 +11,7 @@ target_compile_definitions(robustness_tests PRIVATE
   ARCHSWAP_BIN="$<TARGET_FILE:archswap>"
   PLOTLIFT_BIN="$<TARGET_FILE:plotlift>"
   PLOTDROP_BIN="$<TARGET_FILE:plotdrop>"
-  PLOTSHOT_BIN="${PLOTSHOT_PATH}"
+  PLOTSHOT_BIN="$<TARGET_FILE:plotshot>"
   FIELDPLAN_BIN="$<TARGET_FILE:fieldplan>"
   TILESCOPE_BIN="$<TARGET_FILE:tilescope>")
 add_dependencies(robustness_tests archlist archswap plotlift plotdrop plotshot fieldplan tilescope)

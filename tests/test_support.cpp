@@ -14,6 +14,8 @@
 
 #include <random>
 
+#include "system_files.h"
+
 ScratchDir::ScratchDir() {
   std::random_device random;
   const std::filesystem::path base = std::filesystem::temp_directory_path();
@@ -26,13 +28,6 @@ ScratchDir::ScratchDir() {
 }
 
 namespace {
-
-std::wstring widened(const std::string& text) {
-  std::wstring wide(static_cast<size_t>(MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, nullptr, 0)), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, wide.data(), static_cast<int>(wide.size()));
-  if (!wide.empty()) wide.pop_back();
-  return wide;
-}
 
 // One argument as CommandLineToArgvW reads it back.
 std::wstring quoted(const std::wstring& argument) {
@@ -54,7 +49,7 @@ std::wstring quoted(const std::wstring& argument) {
 
 HANDLE inheritable(const std::string& path, bool forWriting) {
   SECURITY_ATTRIBUTES attributes{sizeof attributes, nullptr, TRUE};
-  return CreateFileW(widened(path).c_str(), forWriting ? GENERIC_WRITE : GENERIC_READ,
+  return CreateFileW(widened(path.c_str()).c_str(), forWriting ? GENERIC_WRITE : GENERIC_READ,
                      FILE_SHARE_READ | FILE_SHARE_WRITE, &attributes, forWriting ? CREATE_ALWAYS : OPEN_EXISTING,
                      FILE_ATTRIBUTE_NORMAL, nullptr);
 }
@@ -72,8 +67,8 @@ RunResult runProgram(const std::string& program, const std::vector<std::string>&
     return result;
   }
 
-  std::wstring commandLine = quoted(widened(program));
-  for (const std::string& arg : args) commandLine += L" " + quoted(widened(arg));
+  std::wstring commandLine = quoted(widened(program.c_str()));
+  for (const std::string& arg : args) commandLine += L" " + quoted(widened(arg.c_str()));
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;

@@ -12,7 +12,7 @@ target_compile_definitions(tools_tests PRIVATE
   ARCHSWAP_BIN="$<TARGET_FILE:archswap>"
   PLOTLIFT_BIN="$<TARGET_FILE:plotlift>"
   PLOTDROP_BIN="$<TARGET_FILE:plotdrop>"
-  PLOTSHOT_BIN="${PLOTSHOT_PATH}"
+  PLOTSHOT_BIN="$<TARGET_FILE:plotshot>"
   MAKESAMPLES_BIN="$<TARGET_FILE:makesamples>")
 add_dependencies(tools_tests archlist archswap plotlift plotdrop plotshot makesamples)
 gtest_discover_tests(tools_tests)

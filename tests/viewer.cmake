@@ -12,7 +12,7 @@ target_link_libraries(viewer_tests PRIVATE viewer_lib formats samples test_suppo
 # The test of un-openable files runs the real program under another user;
 # what archlist and plotshot say of an archive is compared with the viewer.
 target_compile_definitions(viewer_tests PRIVATE TILESCOPE_PROGRAM="$<TARGET_FILE:tilescope>"
-                           ARCHLIST_BIN="$<TARGET_FILE:archlist>" PLOTSHOT_BIN="${PLOTSHOT_PATH}")
+                           ARCHLIST_BIN="$<TARGET_FILE:archlist>" PLOTSHOT_BIN="$<TARGET_FILE:plotshot>")
 add_dependencies(viewer_tests tilescope archlist plotshot)
 gtest_discover_tests(viewer_tests DISCOVERY_TIMEOUT 30)
 
