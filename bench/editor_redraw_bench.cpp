@@ -8,28 +8,28 @@
 #include "headless.h"
 #include "stacked_planes.h"
 #include "sample_data.h"
-#include "editor_state.h"
+#include "editor_session.h"
 
 namespace {
 
 // Something on every plane of every cell, so each cell is filled.
 void fillBusyScenario() {
   Bytes file = sampleScenario();
-  for (int k = 0; k < 6; ++k) planeFromBytes(&file[54 + 8192 * k], planes[k]);
+  for (int k = 0; k < 6; ++k) planeFromBytes(&file[54 + 8192 * k], session.planes[k]);
   for (int x = 0; x < planeSide; ++x)
     for (int y = 0; y < planeSide; ++y) {
-      planes[0][x][y] = static_cast<uint16_t>((x * 7 + y) % 90);
-      if ((x + y) % 3 == 0) planes[1][x][y] = 1 + (x % 28);
-      if ((x * y) % 5 == 0) planes[3][x][y] = 0x0100 + (y % 60);
+      session.planes[0][x][y] = static_cast<uint16_t>((x * 7 + y) % 90);
+      if ((x + y) % 3 == 0) session.planes[1][x][y] = 1 + (x % 28);
+      if ((x * y) % 5 == 0) session.planes[3][x][y] = 0x0100 + (y % 60);
     }
 }
 
 void prepare(int plane) {
   headless::reset();
-  resetEditorState();
+  resetEditorSession();
   setGraphicsMode();
   fillBusyScenario();
-  currentPlane = static_cast<int16_t>(plane);
+  session.currentPlane = static_cast<int16_t>(plane);
   cursorX = 31;
   cursorY = 17;
 }

@@ -11,22 +11,22 @@
 #include "headless.h"
 #include "paging.h"
 #include "sample_data.h"
-#include "viewer_state.h"
+#include "viewer_session.h"
 
 namespace {
 
 // The sample archive, opened and indexed as start-up does.
 bool openSampleArchive(const std::filesystem::path& path) {
   if (!writeFileBytes(path.string(), sampleArchive())) return false;
-  resetViewerState();
-  archiveFile = std::fopen(path.c_str(), "rb");
+  resetViewerSession();
+  viewer.archiveFile = std::fopen(path.c_str(), "rb");
   std::vector<ArchiveEntry> index;
-  if (!archiveFile || readArchiveIndex(archiveFile, archiveHeader, index) != ArchiveOk) return false;
+  if (!viewer.archiveFile || readArchiveIndex(viewer.archiveFile, viewer.archiveHeader, index) != ArchiveOk) return false;
   const long long length = std::filesystem::file_size(path);
   for (const ArchiveEntry& entry : index)
-    if (isMapEntry(archiveHeader, entry, length)) mapEntries.push_back(entry);
-  mapCount = static_cast<uint16_t>(mapEntries.size());
-  return mapCount > 0;
+    if (isMapEntry(viewer.archiveHeader, entry, length)) viewer.mapEntries.push_back(entry);
+  viewer.mapCount = static_cast<uint16_t>(viewer.mapEntries.size());
+  return viewer.mapCount > 0;
 }
 
 void BM_PageTurn(benchmark::State& state) {
@@ -41,24 +41,24 @@ void BM_PageTurn(benchmark::State& state) {
   cursorY = 40;
   for (auto _ : state) {
     nextMap();
-    drawMapGrid();
+    drawShownMap();
     drawCursorBox(cursorX, cursorY);
     drawCellPanel(cursorX, cursorY);
     benchmark::DoNotOptimize(frameBuffer()[7 * 20 + 1]);
   }
   state.SetItemsProcessed(state.iterations());
-  resetViewerState();
+  resetViewerSession();
   std::filesystem::remove(path);
 }
 BENCHMARK(BM_PageTurn)->Unit(benchmark::kMicrosecond);
 
 void BM_DrawMapGrid(benchmark::State& state) {
   headless::reset();
-  resetViewerState();
+  resetViewerSession();
   setGraphicsMode();
-  drawSampleMap(1, mapCells);
+  drawSampleMap(1, viewer.mapCells);
   for (auto _ : state) {
-    drawMapGrid();
+    drawShownMap();
     benchmark::DoNotOptimize(frameBuffer()[1]);
   }
 }

@@ -8,7 +8,7 @@
 #include "console.h"
 #include "graphics.h"
 #include "lineinput.h"
-#include "editor_state.h"
+#include "editor_session.h"
 
 const unsigned valueLimits[6] = {0xFF, 28, 32, 61, 22, 15};
 
@@ -32,15 +32,15 @@ uint16_t limitedValue(int plane, long long number) {
 
 void showCellInfo(int x, int y) {
   unsigned cellNumber = y * planeSide + x;
-  uint16_t value = planes[currentPlane][x][y];
+  uint16_t value = session.planes[session.currentPlane][x][y];
   unsigned low = value & 0xFF;
   unsigned high = value >> 8;
   hideCursor();
   fillBox(1, panelColour, 478, 18, 630, 168);
-  drawText(1, whiteColour, panelColour, planeNames[currentPlane], 500, 20);
+  drawText(1, whiteColour, panelColour, planeNames[session.currentPlane], 500, 20);
   fillBox(1, panelColour, 549, 375, 639, 400);
-  panelText(nameFor(ownerNames, currentOwner), 555, 385);
-  switch (currentPlane) {
+  panelText(nameFor(ownerNames, session.currentOwner), 555, 385);
+  switch (session.currentPlane) {
     case MapPlane:
       panelText("Low byte:", 480, 50);
       panelText(hex(low), 570, 50);
@@ -61,14 +61,14 @@ void showCellInfo(int x, int y) {
       break;
     default:  // STRUCTURES, UNITS: type and owner
       panelText("Type:", 480, 50);
-      panelText(currentPlane == StructuresPlane ? nameFor(structureNames, low) : nameFor(unitNames, low), 560, 50);
+      panelText(session.currentPlane == StructuresPlane ? nameFor(structureNames, low) : nameFor(unitNames, low), 560, 50);
       panelText("Owner:", 480, 90);
       panelText(nameFor(ownerNames, high), 560, 90);
       break;
   }
   panelText("Cell:", 480, 130);
   panelText(std::to_string(cellNumber), 560, 130);
-  if (panelWarning) drawText(1, warningColour, panelColour, panelWarning, 480, 150);
+  if (session.panelWarning) drawText(1, warningColour, panelColour, session.panelWarning, 480, 150);
   showCursor();
 }
 
@@ -100,7 +100,7 @@ static bool readMapByte(const char* label, int y, unsigned& byte) {
 }
 
 static bool readValue(uint16_t& value) {
-  if (currentPlane == MapPlane) {
+  if (session.currentPlane == MapPlane) {
     unsigned low = 0;
     unsigned high = 0;
     if (!readMapByte("Low byte:", 50, low) || !readMapByte("High byte:", 90, high)) return false;
@@ -109,9 +109,9 @@ static bool readValue(uint16_t& value) {
   }
   showLabel("Value:", 50);
   int number = 0;
-  if (scanDecimal(number, valueX(currentPlane), 50, panelTextColour, panelColour) != ScanNumber) return false;
-  value = limitedValue(currentPlane, number);
-  if (currentPlane == StructuresPlane || currentPlane == UnitsPlane) value += currentOwner * 256;
+  if (scanDecimal(number, valueX(session.currentPlane), 50, panelTextColour, panelColour) != ScanNumber) return false;
+  value = limitedValue(session.currentPlane, number);
+  if (session.currentPlane == StructuresPlane || session.currentPlane == UnitsPlane) value += session.currentOwner * 256;
   return true;
 }
 
@@ -120,7 +120,7 @@ void enterValue() {
   fillBox(1, panelColour, 478, 48, 630, 150);
   showCursor();
   uint16_t value = 0;
-  if (readValue(value)) setCell(currentPlane, cursorX, cursorY, value);
+  if (readValue(value)) setCell(session.currentPlane, cursorX, cursorY, value);
   discardLine();
   // The panel's repaint covers the rest of the typed lines.
   hideCursor();

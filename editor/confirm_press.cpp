@@ -1,34 +1,29 @@
 #include "confirm_press.h"
 
 #include "cell_panel.h"
-#include "editor_state.h"
-
-namespace {
-const Button* armedBefore = nullptr;  // armed when the event being tested came
-const char* shownBefore = nullptr;    // the warning line when it came
-}  // namespace
+#include "editor_session.h"
 
 void startConfirmTurn() {
-  armedBefore = armedCommand;
-  shownBefore = panelWarning;
-  if (armedCommand) {
-    armedCommand = nullptr;
-    panelWarning = coveredWarning;
+  session.armedBefore = session.armedCommand;
+  session.shownBefore = session.panelWarning;
+  if (session.armedCommand) {
+    session.armedCommand = nullptr;
+    session.panelWarning = session.coveredWarning;
   }
 }
 
 bool confirmPress(const Button* command, const InputEvent& event, const char* warning) {
-  if (armedBefore == command && isNewPress(event)) {
-    armedBefore = nullptr;
+  if (session.armedBefore == command && isNewPress(event)) {
+    session.armedBefore = nullptr;
     return true;
   }
-  if (!armedCommand) coveredWarning = panelWarning;
-  armedCommand = command;
-  panelWarning = warning;
+  if (!session.armedCommand) session.coveredWarning = session.panelWarning;
+  session.armedCommand = command;
+  session.panelWarning = warning;
   return false;
 }
 
 void endConfirmTurn() {
-  if (!armedCommand) coveredWarning = nullptr;
-  if (editorRunning && panelWarning != shownBefore) showCellInfo(cursorX, cursorY);
+  if (!session.armedCommand) session.coveredWarning = nullptr;
+  if (session.running && session.panelWarning != session.shownBefore) showCellInfo(cursorX, cursorY);
 }

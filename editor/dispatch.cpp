@@ -8,11 +8,11 @@
 #include "history.h"
 #include "key_help.h"
 #include "keys.h"
-#include "layout.h"
+#include "widget_registry.h"
 #include "stacked_planes.h"
 #include "owner_chooser.h"
 #include "scenario_file.h"
-#include "editor_state.h"
+#include "editor_session.h"
 #include "type_chooser.h"
 
 void standardRedraw() {
@@ -22,7 +22,7 @@ void standardRedraw() {
 }
 
 static void selectPlane(int plane) {
-  currentPlane = static_cast<int16_t>(plane);
+  session.currentPlane = static_cast<int16_t>(plane);
   standardRedraw();
 }
 
@@ -65,26 +65,22 @@ static_assert(sizeof "CHANGED ON DISK!" - 1 <= warningLength);
 // CLOSE on the main screen: with changes that SAVE has not written, only a
 // second press ends the editor.
 static void closeEditor(const InputEvent& event) {
-  if (!unsavedChanges || confirmPress(closeButton, event, notSavedText)) editorRunning = 0;
+  if (!session.unsavedChanges || confirmPress(closeButton, event, notSavedText)) session.running = 0;
 }
-
-// The window's close button pressed while a chooser was open: the chooser
-// has closed, and the press counts as CLOSE on the main screen.
-static bool windowClosedInDialog = false;
 
 // After a chooser: repaint over it, and let the click that closed it act
 // only once. Input repeats while a button is held, so the main screen waits
 // for every button to be up before it looks at the mouse again.
 static void afterDialog() {
-  if (windowClosedInDialog) {
-    windowClosedInDialog = false;
+  if (session.windowClosedInDialog) {
+    session.windowClosedInDialog = false;
     InputEvent close;
     close.kind = CloseInput;
     closeEditor(close);
   }
   standardRedraw();
-  dialogRunning = 1;
-  if (editorRunning) waitForRelease();
+  session.dialogRunning = 1;
+  if (session.running) waitForRelease();
 }
 
 // Undo and redo show the plane and the cell they changed.
@@ -94,13 +90,13 @@ static void undoOrRedo(bool undo) {
 
 static void showHelp() {
   const InputEvent closing = showKeyHelp(fieldplanHelp);
-  if (closing.kind == NoInput) editorRunning = 0;
+  if (closing.kind == NoInput) session.running = 0;
   if (closing.kind == CloseInput) closeEditor(closing);
   standardRedraw();
 }
 
 static void killCell() {
-  setCell(currentPlane, cursorX, cursorY, currentPlane == MapPlane ? emptyMapCell : 0);
+  setCell(session.currentPlane, cursorX, cursorY, session.currentPlane == MapPlane ? emptyMapCell : 0);
   standardRedraw();
 }
 
@@ -132,7 +128,7 @@ static void dispatchMainScreen(InputEvent event) {
   if (saveButton->hit(event) && (!fileChangedOnDisk() || confirmPress(saveButton, event, changedOnDiskText)))
     saveToFile();
   if (killButton->hit(event)) killCell();
-  if (isKey(event, tiberiumKey) && currentPlane == OverlayPlane) {
+  if (isKey(event, tiberiumKey) && session.currentPlane == OverlayPlane) {
     setCell(OverlayPlane, cursorX, cursorY, 18);
     standardRedraw();
   }
@@ -141,8 +137,8 @@ static void dispatchMainScreen(InputEvent event) {
     chooseType();
     afterDialog();
   }
-  if (isKey(event, keyTab)) selectPlane((currentPlane + 1) % planeCount);
-  if (isKey(event, keyShiftTab)) selectPlane((currentPlane + planeCount - 1) % planeCount);
+  if (isKey(event, keyTab)) selectPlane((session.currentPlane + 1) % session.planeCount);
+  if (isKey(event, keyShiftTab)) selectPlane((session.currentPlane + session.planeCount - 1) % session.planeCount);
   if (isKey(event, keyCtrlZ)) undoOrRedo(true);
   if (isKey(event, keyCtrlY)) undoOrRedo(false);
   if (isKey(event, keyF1)) showHelp();
@@ -158,28 +154,28 @@ static const int templateTestOrder[40] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,
 // main screen as CLOSE does there (afterDialog).
 static bool windowCloses(const InputEvent& event) {
   if (event.kind != CloseInput) return false;
-  windowClosedInDialog = true;
+  session.windowClosedInDialog = true;
   return true;
 }
 
 static void dispatchTypeChooser(InputEvent event) {
-  if (windowCloses(event) || closeButton->hit(event)) dialogRunning = 0;
-  std::span<SmallButton* const> boxes = chooserBoxes(currentPlane);
+  if (windowCloses(event) || closeButton->hit(event)) session.dialogRunning = 0;
+  std::span<SmallButton* const> boxes = chooserBoxes(session.currentPlane);
   for (int i = 0; i < static_cast<int>(boxes.size()); ++i) {
-    int box = currentPlane == MapPlane ? templateTestOrder[i] : i;
+    int box = session.currentPlane == MapPlane ? templateTestOrder[i] : i;
     if (boxes[box]->hit(event)) {
       pickType(box);
-      dialogRunning = 0;
+      session.dialogRunning = 0;
     }
   }
 }
 
 static void dispatchOwnerChooser(InputEvent event) {
-  if (windowCloses(event) || closeButton->hit(event)) dialogRunning = 0;
+  if (windowCloses(event) || closeButton->hit(event)) session.dialogRunning = 0;
   for (int i = 0; i < 4; ++i) {
     if (ownerBoxes[i]->hit(event)) {
-      currentOwner = static_cast<int16_t>(i + 1);
-      dialogRunning = 0;
+      session.currentOwner = static_cast<int16_t>(i + 1);
+      session.dialogRunning = 0;
     }
   }
 }
@@ -188,8 +184,8 @@ void dispatch(InputEvent event, DispatchMode mode) {
   // Asked to end (a signal): the editor ends at once, from a chooser too,
   // and saves nothing.
   if (event.kind == NoInput) {
-    editorRunning = 0;
-    dialogRunning = 0;
+    session.running = 0;
+    session.dialogRunning = 0;
     return;
   }
   switch (mode) {

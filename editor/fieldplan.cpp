@@ -9,8 +9,8 @@
 #include "display_check.h"
 #include "fieldplan_help.h"
 #include "graphics.h"
-#include "layout.h"
-#include "editor_state.h"
+#include "widget_registry.h"
+#include "editor_session.h"
 #include "scenario_file.h"
 #include "stacked_planes.h"
 #include "window_title.h"
@@ -32,16 +32,16 @@ static FILE* openOrCreate(const char* name, bool& isNewFile) {
 // if it has the layout the editor can hold, and is left as it is otherwise.
 static int loadOrCreate(const char* name) {
   bool isNewFile = false;
-  scenarioFile = openOrCreate(name, isNewFile);
-  if (!scenarioFile) {
+  session.file = openOrCreate(name, isNewFile);
+  if (!session.file) {
     say("Can't open or create speficied file %s.\n", name);
     return exitFailure;
   }
-  scenarioIndex.assign(planeCount, IndexEntry{});
+  session.index.assign(session.planeCount, IndexEntry{});
   if (isNewFile) {
-    clearPlanes(planes);
-    buildNewIndex(scenarioHeader, scenarioIndex.data(), planeCount);
-    if (saveScenario(scenarioFile, scenarioHeader, scenarioIndex.data(), planes)) {
+    clearPlanes(session.planes);
+    buildNewIndex(session.header, session.index.data(), session.planeCount);
+    if (saveScenario(session.file, session.header, session.index.data(), session.planes)) {
       rememberFileOnDisk();
       return keepRunning;
     }
@@ -51,8 +51,8 @@ static int loadOrCreate(const char* name) {
     if (removeFile(name) != 0) say("It is left on disk, incomplete.\n");
     return exitFailure;
   }
-  ScenarioCheck check = readScenarioIndex(scenarioFile, scenarioHeader, scenarioIndex, planeCount, planeCount);
-  if (check == ScenarioOk && !loadPlanes(scenarioFile, scenarioIndex.data(), planes)) check = ScenarioReadError;
+  ScenarioCheck check = readScenarioIndex(session.file, session.header, session.index, session.planeCount, session.planeCount);
+  if (check == ScenarioOk && !loadPlanes(session.file, session.index.data(), session.planes)) check = ScenarioReadError;
   if (check == ScenarioOk) {
     rememberFileOnDisk();
     return keepRunning;
@@ -75,21 +75,21 @@ static void paintMainScreen() {
 }
 
 int startEditor(int argc, char** argv) {
-  resetEditorState();
+  resetEditorSession();
   createWidgets();
   if (argc < 2) {
     return refuseUsage(fieldplanHelp);
   }
-  scenarioName = argv[1];
+  session.fileName = argv[1];
   int result = loadOrCreate(argv[1]);
   if (result == keepRunning) result = checkDisplay();
   if (result != keepRunning) return result;
 
   setGraphicsMode();
   updateWindowTitle();
-  readPalette(savedPalette, 0, 255);
-  buildEditorPalette(savedPalette, editorPalette);
-  writePalette(editorPalette, 0, 255);
+  readPalette(session.savedPalette, 0, 255);
+  buildEditorPalette(session.savedPalette, session.editorPalette);
+  writePalette(session.editorPalette, 0, 255);
   paintMainScreen();
   initMouse();
   showCursor();
@@ -100,9 +100,9 @@ int startEditor(int argc, char** argv) {
 }
 
 void runMainLoop() {
-  while (editorRunning) {
-    waitEvent(editorEvent);
-    dispatch(editorEvent, MainScreen);
+  while (session.running) {
+    waitEvent(session.event);
+    dispatch(session.event, MainScreen);
   }
 }
 
@@ -110,7 +110,7 @@ void runMainLoop() {
 void shutDownEditor() {
   hideCursor();
   exitMouse();
-  writePalette(savedPalette, 0, 255);
+  writePalette(session.savedPalette, 0, 255);
   restoreTextMode();
   useScenarioFile(nullptr);
   say("Korvath Scenario Editor\nVersion 1.0\n");

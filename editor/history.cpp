@@ -1,99 +1,83 @@
 #include "history.h"
 
 #include <algorithm>
-#include <deque>
-#include <vector>
 
-#include "editor_state.h"
+#include "editor_session.h"
 #include "window_title.h"
 
 namespace {
 
-struct CellChange {
-  uint8_t plane, x, y;
-  uint16_t before, after;
-};
-using Step = std::vector<CellChange>;
+using Step = HistoryStep;
 
-// Oldest first; the first `applied` are in the planes. Built on first use,
-// not before main: a deque allocates.
-std::deque<Step>& steps() {
-  static std::deque<Step> history;
-  return history;
-}
-size_t applied = 0;
-Step building;
-// Positions count every step ever applied, forgotten ones too, so that the
-// saved position keeps its meaning when old steps go.
-long long forgotten = 0;
 constexpr long long noPosition = -1;
-long long savedPosition = 0;
 
-long long position() { return forgotten + static_cast<long long>(applied); }
+EditorSession::History& history() { return session.history; }
 
-void updateMark() { setUnsavedChanges(!building.empty() || position() != savedPosition); }
+std::deque<Step>& steps() {
+  if (!history().steps) history().steps = std::make_unique<std::deque<Step>>();
+  return *history().steps;
+}
+
+long long position() { return history().forgotten + static_cast<long long>(history().applied); }
+
+void updateMark() { setUnsavedChanges(!history().building.empty() || position() != history().savedPosition); }
 
 // The plane to show after a step: the current one if the step changed it,
 // else the lowest it changed; and that plane's first changed cell in reading
 // order (lowest row, then lowest column).
 void showStep(const Step& step) {
   bool currentChanged = false;
-  int plane = planeCount;
+  int plane = session.planeCount;
   for (const CellChange& c : step) {
-    currentChanged = currentChanged || c.plane == currentPlane;
+    currentChanged = currentChanged || c.plane == session.currentPlane;
     plane = std::min(plane, static_cast<int>(c.plane));
   }
-  if (currentChanged) plane = currentPlane;
+  if (currentChanged) plane = session.currentPlane;
   int first = planeSide * planeSide;
   for (const CellChange& c : step)
     if (c.plane == plane) first = std::min(first, c.y * planeSide + c.x);
-  currentPlane = static_cast<int16_t>(plane);
+  session.currentPlane = static_cast<int16_t>(plane);
   cursorX = static_cast<int16_t>(first % planeSide);
   cursorY = static_cast<int16_t>(first / planeSide);
 }
 
 }  // namespace
 
-void resetHistory() {
-  steps().clear();
-  applied = 0;
-  building.clear();
-  forgotten = 0;
-  savedPosition = 0;
-}
-
 void noteCellChange(int plane, int x, int y, uint16_t before, uint16_t after) {
-  building.push_back({static_cast<uint8_t>(plane), static_cast<uint8_t>(x), static_cast<uint8_t>(y), before, after});
+  history().building.push_back(
+      {static_cast<uint8_t>(plane), static_cast<uint8_t>(x), static_cast<uint8_t>(y), before, after});
 }
 
 void noteChangesSince(const Planes& before) {
-  for (int p = 0; p < planeCount; ++p)
+  const Planes& planes = session.planes;
+  for (int p = 0; p < session.planeCount; ++p)
     for (int y = 0; y < planeSide; ++y)
       for (int x = 0; x < planeSide; ++x)
         if (before[p][x][y] != planes[p][x][y]) noteCellChange(p, x, y, before[p][x][y], planes[p][x][y]);
 }
 
 void closeStep() {
-  if (building.empty()) return;
+  EditorSession::History& h = history();
+  if (h.building.empty()) return;
   // The state the file holds may lie among the steps dropped here.
-  if (savedPosition > position()) savedPosition = noPosition;
-  steps().resize(applied);
-  steps().push_back(std::move(building));
-  building.clear();
-  ++applied;
+  if (h.savedPosition > position()) h.savedPosition = noPosition;
+  steps().resize(h.applied);
+  steps().push_back(std::move(h.building));
+  h.building.clear();
+  ++h.applied;
   if (steps().size() > historyLimit) {
     steps().pop_front();
-    --applied;
-    ++forgotten;
+    --h.applied;
+    ++h.forgotten;
   }
   updateMark();
 }
 
 bool undoStep() {
   closeStep();
-  if (applied == 0) return false;
-  const Step& step = steps()[--applied];
-  for (auto c = step.rbegin(); c != step.rend(); ++c) planes[c->plane][c->x][c->y] = c->before;
+  if (history().applied == 0) return false;
+  const Step& step = steps()[--history().applied];
+  for (auto c = step.rbegin(); c != step.rend(); ++c) session.planes[c->plane][c->x][c->y] = c->before;
   showStep(step);
   updateMark();
   return true;
@@ -101,9 +85,9 @@ bool undoStep() {
 
 bool redoStep() {
   closeStep();
-  if (applied == steps().size()) return false;
-  const Step& step = steps()[applied++];
-  for (const CellChange& c : step) planes[c.plane][c.x][c.y] = c.after;
+  if (history().applied == steps().size()) return false;
+  const Step& step = steps()[history().applied++];
+  for (const CellChange& c : step) session.planes[c.plane][c.x][c.y] = c.after;
   showStep(step);
   updateMark();
   return true;
@@ -111,15 +95,15 @@ bool redoStep() {
 
 void markSaved() {
   closeStep();
-  savedPosition = position();
+  history().savedPosition = position();
   updateMark();
 }
 
 void markFileUnknown() {
   closeStep();
-  savedPosition = noPosition;
+  history().savedPosition = noPosition;
   updateMark();
 }
 
-size_t undoableSteps() { return applied; }
-size_t redoableSteps() { return steps().size() - applied; }
+size_t undoableSteps() { return history().applied; }
+size_t redoableSteps() { return steps().size() - history().applied; }

@@ -9,6 +9,8 @@
 //
 // The history also knows which of its states the file holds (the last load,
 // RELOAD or SAVE), and keeps the unsaved mark of the title in step with it.
+// It is kept in the session (session.history); resetting the session
+// forgets every step and makes the planes as they are the file's.
 #pragma once
 
 #include <cstddef>
@@ -17,9 +19,6 @@
 #include "scenario.h"
 
 constexpr size_t historyLimit = 10000;
-
-// Forgets every step; the planes as they are now are the file's.
-void resetHistory();
 
 void noteCellChange(int plane, int x, int y, uint16_t before, uint16_t after);
 // Notes every cell that differs from `before` (a RELOAD).

@@ -1,12 +1,13 @@
 #include "scenario_file.h"
 
 #include <cstring>
+#include <memory>
 
 #include "cell_panel.h"
 #include "fileio.h"
 #include "history.h"
 #include "replace_file.h"
-#include "editor_state.h"
+#include "editor_session.h"
 #include "system_files.h"
 #include "window_title.h"
 
@@ -26,8 +27,8 @@ static const char* const reloadFailedText = "RELOAD FAILED";
 // Shows or clears the panel's warning line; the panel is repainted only when
 // the line changes, so a SAVE that succeeds draws nothing, as before.
 static void setWarning(const char* warning) {
-  if (panelWarning == warning) return;
-  panelWarning = warning;
+  if (session.panelWarning == warning) return;
+  session.panelWarning = warning;
   showCellInfo(cursorX, cursorY);
 }
 
@@ -38,12 +39,12 @@ static void setWarning(const char* warning) {
 static ReplaceResult saveByReplacing() {
   FILE* newFile = nullptr;
   const ReplaceResult result = replaceFile(
-      scenarioName.c_str(),
+      session.fileName.c_str(),
       [](FILE* out) {
-        return copyStream(scenarioFile, out) &&
-               saveScenario(out, scenarioHeader, scenarioIndex.data(), planes);
+        return copyStream(session.file, out) &&
+               saveScenario(out, session.header, session.index.data(), session.planes);
       },
-      &newFile, &scenarioFile);
+      &newFile, &session.file);
   // From the rename on, the file at the path is the new one: RELOAD and the
   // next SAVE use it, and it holds what this SAVE wrote.
   if (newFile) {
@@ -56,14 +57,14 @@ static ReplaceResult saveByReplacing() {
 // Whether the open stream is the file at the path now. Another program may
 // have put a new file there since it was opened (its own SAVE, mv, a sync
 // tool); the stream then names a file nobody sees any more.
-static bool streamIsAtPath() { return isFileAt(scenarioFile, scenarioName.c_str()); }
+static bool streamIsAtPath() { return isFileAt(session.file, session.fileName.c_str()); }
 
 // SAVE writes the file the user sees at the path, over a copy of what that
 // file holds: a stream left behind by a new file there is swapped for it. A
 // path with no file keeps the stream, and replacing creates the file again.
 static void followPath() {
   if (streamIsAtPath()) return;
-  if (FILE* now = openFile(scenarioName.c_str(), "rb")) useScenarioFile(now);
+  if (FILE* now = openFile(session.fileName.c_str(), "rb")) useScenarioFile(now);
 }
 
 // A file that cannot be replaced (a device, a file with other hard links,
@@ -71,10 +72,10 @@ static void followPath() {
 // in place: the file at the path, opened again, since the stream may name
 // another one or have been opened only for reading.
 static bool saveInPlace() {
-  FILE* file = openFile(scenarioName.c_str(), "rb+");
+  FILE* file = openFile(session.fileName.c_str(), "rb+");
   if (!file) return false;
   useScenarioFile(file);
-  return saveScenario(scenarioFile, scenarioHeader, scenarioIndex.data(), planes);
+  return saveScenario(session.file, session.header, session.index.data(), session.planes);
 }
 
 bool saveToFile() {
@@ -93,23 +94,25 @@ bool reloadFromFile() {
   // The file now at the path, which may have been removed or replaced since
   // it was opened; its index is checked as at start-up before any plane is
   // read, and a file that fails the check leaves every plane as it was.
-  static Planes before;  // what RELOAD changes is one step of the history
-  std::memcpy(before, planes, sizeof planes);
+  // What RELOAD changes is one step of the history. 48 KB: not on the stack.
+  const auto copy = std::make_unique<Planes[]>(1);
+  Planes& before = copy[0];
+  std::memcpy(before, session.planes, sizeof session.planes);
   bool loaded = false;
   bool readPlanes = false;
   // A file the user may only read is loaded all the same: SAVE opens the
   // path again to write in place.
-  FILE* file = openFile(scenarioName.c_str(), "rb+");
-  if (!file) file = openFile(scenarioName.c_str(), "rb");
+  FILE* file = openFile(session.fileName.c_str(), "rb+");
+  if (!file) file = openFile(session.fileName.c_str(), "rb");
   if (file) {
     ScenarioHeader header;
     std::vector<IndexEntry> index;
-    if (readScenarioIndex(file, header, index, planeCount, planeCount) == ScenarioOk) {
+    if (readScenarioIndex(file, header, index, session.planeCount, session.planeCount) == ScenarioOk) {
       useScenarioFile(file);
-      scenarioHeader = header;
-      scenarioIndex = index;
+      session.header = header;
+      session.index = index;
       readPlanes = true;
-      loaded = loadPlanes(scenarioFile, scenarioIndex.data(), planes);
+      loaded = loadPlanes(session.file, session.index.data(), session.planes);
       if (loaded) rememberFileOnDisk();
     } else {
       (void)std::fclose(file);  // only read
@@ -123,20 +126,20 @@ bool reloadFromFile() {
     markSaved();
   else if (readPlanes)
     markFileUnknown();
-  panelWarning = loaded ? nullptr : reloadFailedText;
+  session.panelWarning = loaded ? nullptr : reloadFailedText;
   return loaded;
 }
 
 void rememberFileOnDisk() {
-  fileOnDiskKnown = scenarioFile != nullptr && streamDigest(scenarioFile, fileOnDiskDigest);
+  session.fileOnDiskKnown = session.file != nullptr && streamDigest(session.file, session.fileOnDiskDigest);
 }
 
 bool fileChangedOnDisk() {
-  FILE* file = openFile(scenarioName.c_str(), "rb");
+  FILE* file = openFile(session.fileName.c_str(), "rb");
   // A file there that cannot be read is not the one loaded or saved.
   if (!file) return errno != ENOENT;
   uint64_t digest = 0;
   const bool read = streamDigest(file, digest);
   (void)std::fclose(file);  // only read
-  return !read || !fileOnDiskKnown || digest != fileOnDiskDigest;
+  return !read || !session.fileOnDiskKnown || digest != session.fileOnDiskDigest;
 }

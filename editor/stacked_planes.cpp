@@ -1,7 +1,7 @@
 #include "stacked_planes.h"
 
 #include "editor_colours.h"
-#include "editor_state.h"
+#include "editor_session.h"
 
 int cellColour(int plane, uint16_t value) {
   if (plane == MapPlane) return mapCellColour(value);
@@ -26,6 +26,6 @@ void stackedColours(const Planes& scenario, int topPlane, ViewColours& colours) 
 
 void drawMap() {
   ViewColours colours;
-  stackedColours(planes, currentPlane, colours);
+  stackedColours(session.planes, session.currentPlane, colours);
   drawMapView(colours);
 }

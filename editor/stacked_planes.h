@@ -13,5 +13,6 @@ int cellColour(int plane, uint16_t value);
 // What each cell shows with `topPlane` on top: that plane's colour if it
 // shows something there, else the highest-numbered other plane's that does.
 void stackedColours(const Planes& scenario, int topPlane, ViewColours& colours);
-// Repaints the whole view from the planes and currentPlane; not the cursor box.
+// Repaints the whole view from the session's planes and current plane; not
+// the cursor box.
 void drawMap();

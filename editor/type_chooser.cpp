@@ -3,21 +3,21 @@
 #include "editor_colours.h"
 #include "dispatch.h"
 #include "graphics.h"
-#include "layout.h"
+#include "widget_registry.h"
 #include "type_choices.h"
-#include "editor_state.h"
+#include "editor_session.h"
 
 void chooseType() {
   chooserFrame->draw();
-  std::span<SmallButton* const> boxes = chooserBoxes(currentPlane);
+  std::span<SmallButton* const> boxes = chooserBoxes(session.currentPlane);
   for (SmallButton* box : boxes) box->draw();
   hideCursor();
   for (int k = 0; k < static_cast<int>(boxes.size()); ++k)
-    drawText(1, labelColour, faceColour, choiceLabel(currentPlane, k), boxes[k]->x + 15, boxes[k]->y - 1);
+    drawText(1, labelColour, faceColour, choiceLabel(session.currentPlane, k), boxes[k]->x + 15, boxes[k]->y - 1);
   showCursor();
-  while (dialogRunning) {
-    waitEvent(editorEvent);
-    dispatch(editorEvent, TypeChooser);
+  while (session.dialogRunning) {
+    waitEvent(session.event);
+    dispatch(session.event, TypeChooser);
   }
 }
 
@@ -32,11 +32,11 @@ static void writeStamp(const TemplateStamp& stamp, int left, int top) {
 }
 
 void pickType(int box) {
-  if (currentPlane == MapPlane) {
+  if (session.currentPlane == MapPlane) {
     writeStamp(templateStamps[box], cursorX, cursorY);
     return;
   }
-  unsigned value = objectChoices(currentPlane)[box].type;
-  if (currentPlane == StructuresPlane || currentPlane == UnitsPlane) value += currentOwner * 256;
-  setCell(currentPlane, cursorX, cursorY, static_cast<uint16_t>(value));
+  unsigned value = objectChoices(session.currentPlane)[box].type;
+  if (session.currentPlane == StructuresPlane || session.currentPlane == UnitsPlane) value += session.currentOwner * 256;
+  setCell(session.currentPlane, cursorX, cursorY, static_cast<uint16_t>(value));
 }

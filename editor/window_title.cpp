@@ -3,21 +3,21 @@
 #include <filesystem>
 
 #include "graphics.h"
-#include "editor_state.h"
+#include "editor_session.h"
 
 std::string windowTitleText() {
   // The file's own name: a long path would push the mark out of sight.
-  std::string shown = std::filesystem::path(scenarioName).filename().string();
-  if (shown.empty()) shown = scenarioName;
+  std::string shown = std::filesystem::path(session.fileName).filename().string();
+  if (shown.empty()) shown = session.fileName;
   std::string title = "fieldplan - " + shown;
-  if (unsavedChanges) title += " *";
+  if (session.unsavedChanges) title += " *";
   return title;
 }
 
 void updateWindowTitle() { setWindowTitle(windowTitleText().c_str()); }
 
 void setUnsavedChanges(bool changed) {
-  if (unsavedChanges == changed) return;
-  unsavedChanges = changed;
+  if (session.unsavedChanges == changed) return;
+  session.unsavedChanges = changed;
   updateWindowTitle();
 }

@@ -6,5 +6,5 @@
 
 std::string windowTitleText();
 void updateWindowTitle();
-// Sets unsavedChanges and, when that changes it, the title.
+// Sets session.unsavedChanges and, when that changes it, the title.
 void setUnsavedChanges(bool changed);

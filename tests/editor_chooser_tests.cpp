@@ -7,10 +7,10 @@
 #include "graphics.h"
 #include "headless.h"
 #include "keys.h"
-#include "layout.h"
+#include "widget_registry.h"
 #include "owner_chooser.h"
 #include "type_choices.h"
-#include "editor_state.h"
+#include "editor_session.h"
 
 namespace editortest {
 namespace {
@@ -38,7 +38,7 @@ void expectMapExactly(const std::vector<CellValue>& cells) {
   for (int p = 0; p < 6; ++p)
     for (int x = 0; x < 64; ++x)
       for (int y = 0; y < 64; ++y)
-        ASSERT_EQ(planes[p][x][y], expected[p][x][y]) << "plane " << p << " cell " << x << ", " << y;
+        ASSERT_EQ(session.planes[p][x][y], expected[p][x][y]) << "plane " << p << " cell " << x << ", " << y;
 }
 
 TEST_F(ChooserTest, TemplateStampsWriteTheirBlockFromTheCurrentCell) {
@@ -122,9 +122,9 @@ TEST_F(ChooserTest, ObjectPicksWriteTheirTypeWithTheOwnerOfTheMoment) {
     }
     pickAt(c.planeButton, c.plane, c.box, 12, 34);
     runUntilScriptEnds({"new.dat"});
-    EXPECT_EQ(planes[c.plane][12][34], c.value);
+    EXPECT_EQ(session.planes[c.plane][12][34], c.value);
     for (int p = 0; p < 6; ++p)
-      if (p != c.plane) { EXPECT_EQ(planes[p][12][34], p == 0 ? 0x00FF : 0); }
+      if (p != c.plane) { EXPECT_EQ(session.planes[p][12][34], p == 0 ? 0x00FF : 0); }
     std::filesystem::remove("new.dat");
   }
 }
@@ -134,11 +134,11 @@ TEST_F(ChooserTest, OwnerChangeLeavesEarlierCellsAndShowsOnThePanel) {
   clickButton("OWNER");
   headless::click(ownerPoint(1).x, ownerPoint(1).y);  // NOD
   runUntilScriptEnds({"new.dat"});
-  EXPECT_EQ(currentOwner, 2);
-  EXPECT_EQ(planes[3][1][1], 0x0108);
+  EXPECT_EQ(session.currentOwner, 2);
+  EXPECT_EQ(session.planes[3][1][1], 0x0108);
   EXPECT_TRUE(textShown(555, 385, "NOD"));
   EXPECT_TRUE(textShown(560, 90, "GDI"));
-  EXPECT_EQ(ownerFrame, nullptr);
+  EXPECT_EQ(session.ownerFrame, nullptr);
 }
 
 TEST_F(ChooserTest, OwnerChooserClosedWithoutAPickKeepsTheOwner) {
@@ -156,8 +156,8 @@ TEST_F(ChooserTest, OwnerChooserClosedWithoutAPickKeepsTheOwner) {
     clickButton("OWNER");
     close();
     runUntilScriptEnds({"new.dat"});
-    EXPECT_EQ(currentOwner, 4);
-    EXPECT_EQ(editorRunning, 1);
+    EXPECT_EQ(session.currentOwner, 4);
+    EXPECT_EQ(session.running, 1);
     EXPECT_TRUE(textShown(555, 385, "Special"));
     std::filesystem::remove("new.dat");
   }
@@ -168,8 +168,8 @@ TEST_F(ChooserTest, RightClickOnABoxDoesNotPick) {
   Point box = boxPoint(0, 0);
   headless::click(box.x, box.y, 2);
   runUntilScriptEnds({"new.dat"});
-  EXPECT_EQ(dialogRunning, 1) << "the chooser is still open";
-  EXPECT_EQ(planes[0][0][0], 0x00FF);
+  EXPECT_EQ(session.dialogRunning, 1) << "the chooser is still open";
+  EXPECT_EQ(session.planes[0][0][0], 0x00FF);
 }
 
 TEST_F(ChooserTest, PaletteShowsItsBoxesAndLabels) {
@@ -183,7 +183,7 @@ TEST_F(ChooserTest, PaletteShowsItsBoxesAndLabels) {
     clickButton(c.planeButton);
     clickCell(0, 0, 2);
     runUntilScriptEnds({"new.dat"});
-    ASSERT_EQ(dialogRunning, 1);
+    ASSERT_EQ(session.dialogRunning, 1);
     std::span<SmallButton* const> boxes = chooserBoxes(c.plane);
     for (int k = 0; k < static_cast<int>(boxes.size()); ++k) {
       EXPECT_TRUE(textShown(boxes[k]->x + 15, boxes[k]->y - 1, choiceLabel(c.plane, k), 0, 30, false)) << k;
@@ -200,7 +200,7 @@ TEST_F(ChooserTest, PaletteShowsItsBoxesAndLabels) {
 TEST_F(ChooserTest, OwnerChooserShowsItsPanelAndLabels) {
   clickButton("OWNER");
   runUntilScriptEnds({"new.dat"});
-  ASSERT_NE(ownerFrame, nullptr);
+  ASSERT_NE(session.ownerFrame, nullptr);
   for (int i = 0; i < 4; ++i) EXPECT_TRUE(textShown(135, 119 + 20 * i, ownerLabels[i], 0, 30, false));
   EXPECT_EQ(pixelAt(106, 106), 31);
   EXPECT_EQ(pixelAt(115, 200), 23);

@@ -11,7 +11,7 @@
 #include "keys.h"
 #include "kit.h"
 #include "fieldplan.h"
-#include "editor_state.h"
+#include "editor_session.h"
 
 namespace editortest {
 namespace {
@@ -141,7 +141,7 @@ TEST_F(CloseGuardTest, AnyOtherActionTakesTheWarningAway) {
     c.action();
     EXPECT_FALSE(editorEnds());
     EXPECT_TRUE(areaIs(480, 150, 630, 163, 0)) << "the warning line is empty";
-    EXPECT_EQ(armedCommand, nullptr);
+    EXPECT_EQ(session.armedCommand, nullptr);
   }
 }
 

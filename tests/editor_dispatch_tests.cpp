@@ -10,9 +10,9 @@
 #include "graphics.h"
 #include "headless.h"
 #include "keys.h"
-#include "layout.h"
+#include "widget_registry.h"
 #include "fieldplan.h"
-#include "editor_state.h"
+#include "editor_session.h"
 
 namespace editortest {
 namespace {
@@ -76,8 +76,8 @@ TEST_F(DispatchTest, RightClickWorksOnTheCurrentCellAndLeavesIt) {
   clickCell(10, 10, 2);
   pick(0, 7);  // UFO1, one cell of template 70
   runUntilScriptEnds({"scen.dat"});
-  EXPECT_EQ(planes[0][3][4], 0x0046);
-  EXPECT_EQ(planes[0][10][10], 0x00FF);
+  EXPECT_EQ(session.planes[0][3][4], 0x0046);
+  EXPECT_EQ(session.planes[0][10][10], 0x00FF);
   EXPECT_EQ(cursorX, 3);
   EXPECT_EQ(cursorY, 4);
   EXPECT_EQ(pixelAt(21, 28), 72);
@@ -98,7 +98,7 @@ TEST_F(DispatchTest, PlaneButtonsChooseThePlaneAndRepaint) {
     clickButton("UNITS");  // a different plane first
     clickButton(buttons[plane]);
     runUntilScriptEnds({"scen.dat"});
-    EXPECT_EQ(currentPlane, plane);
+    EXPECT_EQ(session.currentPlane, plane);
     EXPECT_TRUE(textShown(500, 20, titles[plane], 15));
     EXPECT_EQ(pixelAt(7 * 5 + 3, 7 * 6 + 3), plane == 1 ? 35 : 20);
   }
@@ -123,8 +123,8 @@ TEST_F(DispatchTest, TKeyPutsTi12IntoOverlayOnlyWithoutShift) {
     clickButton(c.plane);
     headless::key(c.key);
     runUntilScriptEnds({"new.dat"});
-    EXPECT_EQ(planes[1][6][7], c.overlay);
-    for (int p : {0, 2, 3, 4, 5}) EXPECT_EQ(planes[p][6][7], p == 0 ? 0x00FF : 0);
+    EXPECT_EQ(session.planes[1][6][7], c.overlay);
+    for (int p : {0, 2, 3, 4, 5}) EXPECT_EQ(session.planes[p][6][7], p == 0 ? 0x00FF : 0);
     if (c.overlay) { EXPECT_EQ(pixelAt(7 * 6 + 3, 7 * 7 + 3), 35); }
     std::filesystem::remove("new.dat");
   }
@@ -138,18 +138,18 @@ TEST_F(DispatchTest, KillClearsOnlyTheCurrentCellOfTheCurrentPlane) {
   clickCell(11, 20);
   headless::key(keyK);
   runUntilScriptEnds({"scen.dat"});
-  EXPECT_EQ(planes[0][11][20], 0x00FF);
-  EXPECT_EQ(planes[0][10][20], 0x003E);
-  EXPECT_EQ(planes[0][10][21], 0x023E);
-  EXPECT_EQ(planes[0][11][21], 0x033E);
+  EXPECT_EQ(session.planes[0][11][20], 0x00FF);
+  EXPECT_EQ(session.planes[0][10][20], 0x003E);
+  EXPECT_EQ(session.planes[0][10][21], 0x023E);
+  EXPECT_EQ(session.planes[0][11][21], 0x033E);
 
   // On another plane, a cell of that plane becomes 0 and the others stay.
   clickCell(9, 10);
   clickButton("STRUCT");
   clickButton("KILL");
   EXPECT_THROW(runMainLoop(), headless::ScriptExhausted);
-  EXPECT_EQ(planes[3][9][10], 0);
-  EXPECT_EQ(planes[0][9][10], 0x00FF);
+  EXPECT_EQ(session.planes[3][9][10], 0);
+  EXPECT_EQ(session.planes[0][9][10], 0x00FF);
   EXPECT_EQ(pixelAt(7 * 9 + 3, 7 * 10 + 3), 5);
 }
 
@@ -187,7 +187,7 @@ TEST_F(DispatchTest, SaveWritesEditsWhereTheIndexPutsEachPlane) {
   pick(3, 7);  // FACT, owner GDI
   headless::key(keyS);
   runUntilScriptEnds({"scen.dat"});
-  EXPECT_EQ(planes[3][1][0], 0x0105) << "loaded from its own offset";
+  EXPECT_EQ(session.planes[3][1][0], 0x0105) << "loaded from its own offset";
 
   Bytes expected = file;
   size_t at = 54 + 8192 * 2 + 2 * 64;  // STRUCTURES, cell (0, 1)
@@ -260,9 +260,9 @@ TEST_F(DispatchTest, ReloadBringsBackTheFileAsLastSaved) {
   headless::key(keyK);
   headless::key(keyR);
   runUntilScriptEnds({"scen.dat"});
-  EXPECT_EQ(planes[1][5][6], 3);
-  EXPECT_EQ(planes[4][11][12], 0x040C);
-  EXPECT_EQ(planes[0][2][3], 0x00FF);
+  EXPECT_EQ(session.planes[1][5][6], 3);
+  EXPECT_EQ(session.planes[4][11][12], 0x040C);
+  EXPECT_EQ(session.planes[0][2][3], 0x00FF);
   EXPECT_EQ(headless::windowTitle(), "fieldplan - scen.dat");
   EXPECT_EQ(pixelAt(7 * 11 + 3, 7 * 12 + 3), 20);
 }
@@ -274,7 +274,7 @@ TEST_F(DispatchTest, ReloadWorksOnAFileCreatedAtStartUp) {
   runUntilScriptEnds({"new.dat"});
   Planes empty;
   clearPlanes(empty);
-  EXPECT_TRUE(samePlanes(planes, empty));
+  EXPECT_TRUE(samePlanes(session.planes, empty));
 }
 
 // A press on the map slid onto a button presses nothing there: the edit made
@@ -293,8 +293,8 @@ TEST_F(DispatchTest, APressSlidOntoAButtonDoesNotPressIt) {
     headless::hold(3);
     headless::release();
     runUntilScriptEnds({"scen.dat"});
-    EXPECT_EQ(editorRunning, 1);
-    EXPECT_EQ(planes[MapPlane][2][3], emptyMapCell);
+    EXPECT_EQ(session.running, 1);
+    EXPECT_EQ(session.planes[MapPlane][2][3], emptyMapCell);
     EXPECT_EQ(headless::windowTitle(), "fieldplan - scen.dat *");
     EXPECT_EQ(readFileBytes("scen.dat"), sampleFile());
     EXPECT_EQ(cursorX, 20) << "the press itself moved the cursor";
@@ -323,8 +323,8 @@ TEST_F(DispatchTest, ClickThatClosesAChooserActsOnce) {
     headless::hold(20);
     headless::release();
     runUntilScriptEnds({"new.dat"});
-    EXPECT_EQ(editorRunning, 1);
-    EXPECT_EQ(dialogRunning, 1);
+    EXPECT_EQ(session.running, 1);
+    EXPECT_EQ(session.dialogRunning, 1);
     EXPECT_EQ(cursorX, 40);
     EXPECT_EQ(cursorY, 40);
     std::filesystem::remove("new.dat");
@@ -343,8 +343,8 @@ TEST_F(DispatchTest, ChooserClosedByKeyChangesNothingAndIgnoresOtherKeys) {
     runUntilScriptEnds({"scen.dat"});
     Planes expected;
     for (int k = 0; k < 6; ++k) planeFromBytes(&sampleFile()[54 + 8192 * k], expected[k]);
-    EXPECT_TRUE(samePlanes(planes, expected));
-    EXPECT_EQ(editorRunning, 1);
+    EXPECT_TRUE(samePlanes(session.planes, expected));
+    EXPECT_EQ(session.running, 1);
     EXPECT_EQ(headless::windowTitle(), "fieldplan - scen.dat");
   }
 }
@@ -363,9 +363,9 @@ TEST_F(DispatchTest, ModeOtherThanTheThreeDoesNothing) {
   runUntilScriptEnds({"scen.dat"});
   InputEvent close{MouseInput, int16_t(buttonPoint("CLOSE").x), int16_t(buttonPoint("CLOSE").y), 1, 0};
   dispatch(close, static_cast<DispatchMode>(3));
-  EXPECT_EQ(editorRunning, 1);
+  EXPECT_EQ(session.running, 1);
   dispatch(close, MainScreen);
-  EXPECT_EQ(editorRunning, 0);
+  EXPECT_EQ(session.running, 0);
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include "history.h"
 #include "keys.h"
 #include "fieldplan.h"
-#include "editor_state.h"
+#include "editor_session.h"
 
 namespace editortest {
 namespace {
@@ -22,7 +22,7 @@ bool samePlanes(const Planes& a, const Planes& b) { return std::memcmp(a, b, siz
 
 struct Snapshot {
   Planes p;
-  Snapshot() { std::memcpy(p, planes, sizeof p); }
+  Snapshot() { std::memcpy(p, session.planes, sizeof p); }
 };
 
 // A file with MAP cells where the Bush3 stamp at (10, 20) lands, and two
@@ -51,7 +51,7 @@ TEST_F(HistoryTest, AStampIsOneStepUndoneAndRedoneCellForCell) {
   pick(MapPlane, 2);  // Bush3: 3 x 2, one of its cells already as it writes it
   run();
   const Snapshot stamped;
-  EXPECT_EQ(planes[0][12][21], 0x0540);
+  EXPECT_EQ(session.planes[0][12][21], 0x0540);
   EXPECT_EQ(undoableSteps(), 1u);
 
   // Undo from another plane and cell: it shows MAP and the stamp's first cell.
@@ -59,8 +59,8 @@ TEST_F(HistoryTest, AStampIsOneStepUndoneAndRedoneCellForCell) {
   clickCell(50, 50);
   undo();
   run();
-  EXPECT_TRUE(samePlanes(planes, before.p));
-  EXPECT_EQ(currentPlane, MapPlane);
+  EXPECT_TRUE(samePlanes(session.planes, before.p));
+  EXPECT_EQ(session.currentPlane, MapPlane);
   EXPECT_EQ(cursorX, 10);
   EXPECT_EQ(cursorY, 20);
   EXPECT_EQ(pixelAt(70, 140), 72) << "the cursor box is on the cell";
@@ -70,7 +70,7 @@ TEST_F(HistoryTest, AStampIsOneStepUndoneAndRedoneCellForCell) {
   clickCell(0, 0);
   redo();
   run();
-  EXPECT_TRUE(samePlanes(planes, stamped.p));
+  EXPECT_TRUE(samePlanes(session.planes, stamped.p));
   EXPECT_EQ(cursorX, 10);
   EXPECT_EQ(cursorY, 20);
   EXPECT_EQ(pixelAt(7 * 12 + 3, 7 * 21 + 3), 30);
@@ -130,9 +130,9 @@ TEST_F(HistoryTest, ANewChangeAfterAnUndoDropsTheRedoSteps) {
   headless::key(keyK);
   redo();  // nothing left to redo: changes nothing, moves nothing
   runUntilScriptEnds({"scen.dat"});
-  EXPECT_EQ(planes[0][30][5], emptyMapCell);
-  EXPECT_EQ(planes[0][3][40], 0x0021) << "the undone KILL stays undone";
-  EXPECT_EQ(planes[0][11][20], emptyMapCell);
+  EXPECT_EQ(session.planes[0][30][5], emptyMapCell);
+  EXPECT_EQ(session.planes[0][3][40], 0x0021) << "the undone KILL stays undone";
+  EXPECT_EQ(session.planes[0][11][20], emptyMapCell);
   EXPECT_EQ(cursorX, 11);
   EXPECT_EQ(cursorY, 20);
   EXPECT_EQ(undoableSteps(), 2u);
@@ -149,22 +149,22 @@ TEST_F(HistoryTest, ReloadIsOneStepThatCanBeUndone) {
   const Snapshot edited;
   headless::key(keyR);
   run();
-  EXPECT_EQ(planes[0][3][40], 0x0021);
+  EXPECT_EQ(session.planes[0][3][40], 0x0021);
   EXPECT_EQ(headless::windowTitle(), "fieldplan - scen.dat");
 
   clickButton("STRUCT");
   undo();
   run();
-  EXPECT_TRUE(samePlanes(planes, edited.p)) << "both edits are back";
+  EXPECT_TRUE(samePlanes(session.planes, edited.p)) << "both edits are back";
   EXPECT_EQ(headless::windowTitle(), "fieldplan - scen.dat *");
-  EXPECT_EQ(currentPlane, MapPlane);
+  EXPECT_EQ(session.currentPlane, MapPlane);
   EXPECT_EQ(cursorX, 30) << "row 5 comes before row 40";
   EXPECT_EQ(cursorY, 5);
 
   undo();
   run();
-  EXPECT_EQ(planes[0][30][5], 0x0020) << "then the KILLs, one by one";
-  EXPECT_EQ(planes[0][3][40], emptyMapCell);
+  EXPECT_EQ(session.planes[0][30][5], 0x0020) << "then the KILLs, one by one";
+  EXPECT_EQ(session.planes[0][3][40], emptyMapCell);
 }
 
 TEST_F(HistoryTest, TheUnsavedMarkFollowsTheHistory) {
@@ -206,14 +206,14 @@ TEST_F(HistoryTest, UndoAndRedoDoNothingInAChooserOrWhileAValueIsTyped) {
   undo();
   redo();  // the MAP palette stays open
   runUntilScriptEnds({"scen.dat"});
-  EXPECT_EQ(planes[0][30][5], emptyMapCell);
+  EXPECT_EQ(session.planes[0][30][5], emptyMapCell);
   EXPECT_EQ(pixelAt(400, 400), 30) << "the palette is still open";
   headless::key(keyEscape);
   headless::key(0x1265);  // EDIT
   undo();
   headless::type("2 0\n");
   run();
-  EXPECT_EQ(planes[0][30][5], 0x0002) << "EDIT stored the typed value; Ctrl+Z was not taken";
+  EXPECT_EQ(session.planes[0][30][5], 0x0002) << "EDIT stored the typed value; Ctrl+Z was not taken";
   EXPECT_EQ(undoableSteps(), 2u);
 }
 
@@ -229,8 +229,8 @@ TEST_F(HistoryTest, TheLastTenThousandStepsAreKept) {
   int undone = 0;
   while (undoStep()) ++undone;
   EXPECT_EQ(undone, static_cast<int>(historyLimit));
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(planes[OverlayPlane][i][0], 1) << "the oldest steps were forgotten";
-  EXPECT_EQ(planes[OverlayPlane][5][0], 0);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(session.planes[OverlayPlane][i][0], 1) << "the oldest steps were forgotten";
+  EXPECT_EQ(session.planes[OverlayPlane][5][0], 0);
   EXPECT_EQ(headless::windowTitle(), "fieldplan - scen.dat *");
 }
 

@@ -11,7 +11,7 @@
 #include "keys.h"
 #include "kit.h"
 #include "fieldplan.h"
-#include "editor_state.h"
+#include "editor_session.h"
 
 namespace editortest {
 namespace {
@@ -48,7 +48,7 @@ TEST_F(KeysTest, ArrowsAndTabMoveTheCellAndThePlane) {
     runUntilScriptEnds({"scen.dat"});
     EXPECT_EQ(cursorX, c.x);
     EXPECT_EQ(cursorY, c.y);
-    EXPECT_EQ(currentPlane, c.plane);
+    EXPECT_EQ(session.currentPlane, c.plane);
     EXPECT_EQ(pixelAt(7 * c.x, 7 * c.y), 72) << "the cursor box";
     EXPECT_TRUE(textShown(560, 130, std::to_string(c.y * 64 + c.x))) << "the panel";
   }
@@ -59,8 +59,8 @@ TEST_F(KeysTest, EnterOpensThePaletteForTheCurrentCell) {
   key(keyEnter);
   pick(MapPlane, 0);  // Bush1
   runUntilScriptEnds({"scen.dat"});
-  EXPECT_EQ(planes[MapPlane][10][20], 0x003E);
-  EXPECT_EQ(planes[MapPlane][11][21], 0x033E);
+  EXPECT_EQ(session.planes[MapPlane][10][20], 0x003E);
+  EXPECT_EQ(session.planes[MapPlane][11][21], 0x033E);
   EXPECT_EQ(pixelAt(400, 400), 5) << "the palette has closed";
 }
 
@@ -76,7 +76,7 @@ TEST_F(KeysTest, F1ShowsTheHelpUntilAnyKeyOrClick) {
     key(keyF1);
     close();
     runUntilScriptEnds({"scen.dat"});
-    EXPECT_EQ(currentPlane, MapPlane);
+    EXPECT_EQ(session.currentPlane, MapPlane);
     EXPECT_EQ(pixelAt(400, 400), 5) << "the map is painted again";
   }
 }

@@ -6,7 +6,7 @@
 #include "headless.h"
 #include "stacked_planes.h"
 #include "scenario.h"
-#include "editor_state.h"
+#include "editor_session.h"
 
 namespace editortest {
 namespace {
@@ -16,7 +16,7 @@ class MapViewTest : public EditorTest {
   void SetUp() override {
     EditorTest::SetUp();
     setGraphicsMode();
-    clearPlanes(planes);
+    clearPlanes(session.planes);
   }
 };
 
@@ -43,22 +43,22 @@ TEST_F(MapViewTest, MapCellColourFollowsTheTemplateNumber) {
   } const cases[] = {
       {0x00FF, 5}, {0x000C, 30}, {0x000D, 32}, {0x0030, 32}, {0x0031, 30}, {0x01FF, 30}, {0x0000, 30}, {0x3E20, 32},
   };
-  for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) planes[0][i][0] = cases[i].value;
+  for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) session.planes[0][i][0] = cases[i].value;
   drawMap();
   for (int i = 0; i < static_cast<int>(std::size(cases)); ++i)
     EXPECT_EQ(cellShows(i, 0), cases[i].colour) << std::hex << cases[i].value;
 }
 
 TEST_F(MapViewTest, CurrentPlaneIsOnTopThenTheHighestOther) {
-  planes[1][2][2] = 3;       // OVERLAY
-  planes[4][2][2] = 0x0105;  // UNITS
-  planes[3][4][4] = 0x0100;  // STRUCTURES, type 0 of GDI: still drawn
-  planes[0][6][6] = 0x0040;  // MAP under SMUDGE
-  planes[5][6][6] = 1;
+  session.planes[1][2][2] = 3;       // OVERLAY
+  session.planes[4][2][2] = 0x0105;  // UNITS
+  session.planes[3][4][4] = 0x0100;  // STRUCTURES, type 0 of GDI: still drawn
+  session.planes[0][6][6] = 0x0040;  // MAP under SMUDGE
+  session.planes[5][6][6] = 1;
   const int expected22[6] = {20, 35, 20, 20, 20, 20};
   for (int plane = 0; plane < 6; ++plane) {
     SCOPED_TRACE(plane);
-    currentPlane = static_cast<int16_t>(plane);
+    session.currentPlane = static_cast<int16_t>(plane);
     drawMap();
     EXPECT_EQ(cellShows(2, 2), expected22[plane]);
     EXPECT_EQ(cellShows(4, 4), 16);
@@ -68,7 +68,7 @@ TEST_F(MapViewTest, CurrentPlaneIsOnTopThenTheHighestOther) {
 }
 
 TEST_F(MapViewTest, EveryPlaneHasItsColour) {
-  for (int plane = 1; plane < 6; ++plane) planes[plane][plane][0] = 1;
+  for (int plane = 1; plane < 6; ++plane) session.planes[plane][plane][0] = 1;
   drawMap();
   const int colours[6] = {5, 35, 10, 16, 20, 25};
   for (int plane = 1; plane < 6; ++plane) EXPECT_EQ(cellShows(plane, 0), colours[plane]);

@@ -6,7 +6,7 @@
 #include "graphics.h"
 #include "headless.h"
 #include "keys.h"
-#include "editor_state.h"
+#include "editor_session.h"
 
 namespace editortest {
 namespace {
@@ -61,11 +61,11 @@ TEST_F(PanelTest, ValuesAreShownByNameAndByNumberOutsideTheCatalogue) {
   };
   for (const PanelCase& c : cases) {
     SCOPED_TRACE(c.name);
-    resetEditorState();
+    resetEditorSession();
     headless::reset();
     setGraphicsMode();
-    currentPlane = static_cast<int16_t>(c.plane);
-    planes[c.plane][3][2] = c.value;
+    session.currentPlane = static_cast<int16_t>(c.plane);
+    session.planes[c.plane][3][2] = c.value;
     showCellInfo(3, 2);
     EXPECT_TRUE(textShown(480, 50, "Type:"));
     EXPECT_TRUE(textShown(560, 50, c.type));
@@ -90,10 +90,10 @@ TEST_F(PanelTest, CellNumberAndMapBytes) {
       {0, 1, 0xAB00, "0", "ab", "64"},
   };
   for (const Case& c : cases) {
-    resetEditorState();
+    resetEditorSession();
     headless::reset();
     setGraphicsMode();
-    planes[0][c.x][c.y] = c.value;
+    session.planes[0][c.x][c.y] = c.value;
     showCellInfo(c.x, c.y);
     EXPECT_TRUE(textShown(570, 50, c.low));
     EXPECT_TRUE(textShown(570, 90, c.high));
@@ -107,7 +107,7 @@ TEST_F(PanelTest, OwnerOfTheMomentIsShownAtTheBottom) {
     headless::reset();
     setGraphicsMode();
     fillBox(1, 7, 540, 370, 639, 405);  // something under the owner area
-    currentOwner = static_cast<int16_t>(owner);
+    session.currentOwner = static_cast<int16_t>(owner);
     showCellInfo(0, 0);
     EXPECT_TRUE(textShown(555, 385, names[owner]));
     EXPECT_TRUE(areaIs(549, 375, 554, 400, 0));
@@ -161,8 +161,8 @@ TEST_F(EditTest, TypedNumbersAreLimitedToThePlanesRange) {
     headless::type(c.text);
     if (c.thenEscape) headless::key(keyEscape);
     runUntilScriptEnds({"scen.dat"});
-    EXPECT_EQ(planes[c.plane][4][5], c.after);
-    EXPECT_EQ(currentPlane, c.plane);
+    EXPECT_EQ(session.planes[c.plane][4][5], c.after);
+    EXPECT_EQ(session.currentPlane, c.plane);
     // The standard redraw follows: the panel shows the cell again.
     EXPECT_TRUE(textShown(480, 130, "Cell:"));
   }
@@ -175,7 +175,7 @@ TEST_F(EditTest, RestOfTheLineIsDroppedWhenTheEntryEnds) {
   headless::key(keyE);
   headless::type("7\n");
   runUntilScriptEnds({"new.dat"});
-  EXPECT_EQ(planes[1][0][0], 7);
+  EXPECT_EQ(session.planes[1][0][0], 7);
 }
 
 TEST_F(EditTest, TypedTextIsShownWhereTheValueGoes) {
@@ -210,7 +210,7 @@ TEST_F(EditTest, ALongLineLeavesNothingBesideThePanel) {
     headless::type("888888888888888888888888\n");
     runUntilScriptEnds({"new.dat"});
     EXPECT_TRUE(areaIs(631, 18, 639, 168, 0));
-    EXPECT_TRUE(textShown(480, 50, currentPlane == MapPlane ? "Low byte:" : "Type:"));
+    EXPECT_TRUE(textShown(480, 50, session.currentPlane == MapPlane ? "Low byte:" : "Type:"));
     std::filesystem::remove("new.dat");
   }
 }

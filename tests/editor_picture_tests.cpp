@@ -5,7 +5,7 @@
 #include "editor_support.h"
 #include "headless.h"
 #include "picture_support.h"
-#include "editor_state.h"
+#include "editor_session.h"
 
 namespace editortest {
 namespace {

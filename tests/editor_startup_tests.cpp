@@ -13,7 +13,7 @@
 #include "headless.h"
 #include "keys.h"
 #include "fieldplan.h"
-#include "editor_state.h"
+#include "editor_session.h"
 
 namespace editortest {
 namespace {
@@ -64,7 +64,7 @@ TEST_F(StartupTest, DisplayChecksPrintTheirTwoLinesAfterTheFileIsLoaded) {
     EXPECT_EQ(run.output, c.output);
     EXPECT_FALSE(headless::windowOpen());
     EXPECT_EQ(readFileBytes("scen.dat"), busyScenario());
-    EXPECT_EQ(scenarioFile, nullptr);
+    EXPECT_EQ(session.file, nullptr);
   }
 }
 
@@ -144,7 +144,7 @@ TEST_F(StartupTest, FileTheEditorCannotHoldIsRefusedUntouched) {
     EXPECT_EQ(run.code, 1);
     EXPECT_EQ(run.output, c.output);
     EXPECT_EQ(readFileBytes("scen.dat"), c.file);
-    EXPECT_EQ(scenarioFile, nullptr);
+    EXPECT_EQ(session.file, nullptr);
   }
 }
 
@@ -187,11 +187,11 @@ TEST_F(StartupTest, CloseEndsWithZeroTheTitleAndThePaletteRestoredWithoutSaving)
   EXPECT_EQ(credit.find('\n'), credit.size() - 2) << "one credit line, then an empty line";
   EXPECT_EQ(readFileBytes("scen.dat"), busyScenario());
   EXPECT_FALSE(headless::windowOpen());
-  EXPECT_EQ(std::memcmp(headless::palette(), savedPalette, paletteBytes), 0);
+  EXPECT_EQ(std::memcmp(headless::palette(), session.savedPalette, paletteBytes), 0);
   // The saved palette is the mode's own, not the editor's.
-  EXPECT_NE(std::memcmp(savedPalette + 3 * 221, editorPalette + 3 * 221, 3), 0);
+  EXPECT_NE(std::memcmp(session.savedPalette + 3 * 221, session.editorPalette + 3 * 221, 3), 0);
   const uint8_t panelBlue[3] = {24, 32, 63};
-  EXPECT_EQ(std::memcmp(editorPalette + 3 * 221, panelBlue, 3), 0);
+  EXPECT_EQ(std::memcmp(session.editorPalette + 3 * 221, panelBlue, 3), 0);
 }
 
 TEST_F(StartupTest, ClosingTheWindowEndsAsCloseDoes) {
@@ -249,8 +249,8 @@ TEST_F(StartupTest, EachRunStartsFromTheInitialState) {
 
   headless::reset();
   runUntilScriptEnds({"scen.dat"});
-  EXPECT_EQ(currentPlane, 0);
-  EXPECT_EQ(currentOwner, 1);
+  EXPECT_EQ(session.currentPlane, 0);
+  EXPECT_EQ(session.currentOwner, 1);
   EXPECT_EQ(cursorX, 0);
   EXPECT_EQ(cursorY, 0);
   EXPECT_TRUE(textShown(500, 20, "MAP", 15));

@@ -10,30 +10,13 @@
 
 #include "graphics.h"
 #include "headless.h"
-#include "layout.h"
+#include "widget_registry.h"
 #include "fieldplan.h"
-#include "editor_state.h"
+#include "editor_session.h"
 
 namespace editortest {
 
-EditorRun runEditor(const std::vector<std::string>& args) {
-  std::vector<std::string> all = {"fieldplan"};
-  all.insert(all.end(), args.begin(), args.end());
-  std::vector<char*> argv = argvOf(all);
-  EditorRun run;
-  testing::internal::CaptureStdout();
-  try {
-    run.code = fieldplanMain(static_cast<int>(all.size()), argv.data());
-  } catch (...) {
-    std::fflush(stdout);
-    run.output = testing::internal::GetCapturedStdout();
-    ADD_FAILURE() << "the editor did not end; it printed:\n" << run.output;
-    return run;
-  }
-  std::fflush(stdout);
-  run.output = testing::internal::GetCapturedStdout();
-  return run;
-}
+EditorRun runEditor(const std::vector<std::string>& args) { return runInProcess(fieldplanMain, "fieldplan", args); }
 
 std::string runUntilScriptEnds(const std::vector<std::string>& args) {
   std::vector<std::string> all = {"fieldplan"};
@@ -114,13 +97,13 @@ FileSizeLimit::~FileSizeLimit() {
 
 void EditorTest::SetUp() {
   headless::reset();
-  resetEditorState();
+  resetEditorSession();
   createWidgets();  // as start-up does; tests of the dialogs use them without it
   InScratchDir::SetUp();
 }
 
 void EditorTest::TearDown() {
-  resetEditorState();  // closes a file left open by a run that was cut short
+  resetEditorSession();  // closes a file left open by a run that was cut short
   headless::reset();
   InScratchDir::TearDown();
 }

@@ -22,10 +22,7 @@ constexpr uint16_t keyS = 0x1F73;
 constexpr uint16_t keyT = 0x1474;
 constexpr uint16_t keyShiftT = 0x1454;
 
-struct EditorRun {
-  int code = -1;
-  std::string output;  // standard output
-};
+using EditorRun = InProcessRun;
 // A whole run; the script must end the editor.
 EditorRun runEditor(const std::vector<std::string>& args);
 // Starts the editor and runs it until it waits for input the script no

@@ -8,7 +8,7 @@
 
 #include "catalogues.h"
 #include "editor_colours.h"
-#include "layout.h"
+#include "widget_registry.h"
 #include "type_choices.h"
 
 namespace {

@@ -26,7 +26,7 @@
 #include "sample_data.h"
 #include "scenario.h"
 #include "fieldplan.h"
-#include "editor_state.h"
+#include "editor_session.h"
 #include "test_support.h"
 
 namespace {
@@ -608,10 +608,10 @@ void startAndEdit(bool edit = true) {
   headless::reset();
   ASSERT_TRUE(writeFileBytes(fileName, sampleScenario()));
   runUntilScriptEnds({fileName});
-  ASSERT_NE(scenarioFile, nullptr);
+  ASSERT_NE(session.file, nullptr);
   if (!edit) return;
   editEveryPlane();
-  ASSERT_TRUE(unsavedChanges);
+  ASSERT_TRUE(session.unsavedChanges);
 }
 
 // What another editor's SAVE does: a new file renamed over the old one.
@@ -626,8 +626,8 @@ const char* const changedText = "CHANGED ON DISK!";
 
 // The first SAVE after the file changed on disk wrote nothing and says so.
 testing::AssertionResult saveWarned(const Bytes& onDisk, bool edited) {
-  if (!panelWarning || std::strcmp(panelWarning, changedText) != 0)
-    return testing::AssertionFailure() << "the panel warns " << (panelWarning ? panelWarning : "nothing");
+  if (!session.panelWarning || std::strcmp(session.panelWarning, changedText) != 0)
+    return testing::AssertionFailure() << "the panel warns " << (session.panelWarning ? session.panelWarning : "nothing");
   if (!textShown(480, 150, changedText, 16)) return testing::AssertionFailure() << "the warning is not shown";
   if (headless::windowTitle() != "fieldplan - " + fileName + (edited ? " *" : ""))
     return testing::AssertionFailure() << "the title is " << headless::windowTitle();
@@ -647,9 +647,9 @@ testing::AssertionResult keptOrRead(const Planes& before, const std::optional<By
   for (int p = 0; p < scenarioPlaneCount; ++p) {
     for (int k = 0; k < planeCells; ++k) {
       const int x = k % planeSide, y = k / planeSide;
-      const size_t at = static_cast<size_t>(scenarioIndex[p].offset) + 2 * static_cast<size_t>(k);
+      const size_t at = static_cast<size_t>(session.index[p].offset) + 2 * static_cast<size_t>(k);
       const int inFile = now && at + 2 <= now->size() ? getLe16(now->data() + at) : -1;  // -1: not there
-      const int shown = planes[p][x][y];
+      const int shown = session.planes[p][x][y];
       const bool ok = allRead ? inFile == shown : shown == before[p][x][y] || inFile == shown;
       if (!ok)
         return testing::AssertionFailure() << "plane " << p << " cell (" << x << ", " << y << ") shows " << shown
@@ -662,7 +662,7 @@ testing::AssertionResult keptOrRead(const Planes& before, const std::optional<By
 // SAVE worked as a user sees it: no warning, no unsaved mark, and the file
 // at the path is a scenario holding the planes the editor shows.
 testing::AssertionResult saveWorked() {
-  if (panelWarning) return testing::AssertionFailure() << "the panel warns " << panelWarning;
+  if (session.panelWarning) return testing::AssertionFailure() << "the panel warns " << session.panelWarning;
   if (headless::windowTitle() != "fieldplan - " + fileName)
     return testing::AssertionFailure() << "the title is " << headless::windowTitle();
   FILE* file = std::fopen(fileName.c_str(), "rb");
@@ -675,7 +675,7 @@ testing::AssertionResult saveWorked() {
   std::fclose(file);
   if (!read) return testing::AssertionFailure() << "the file is no scenario the editor can read";
   for (int p = 0; p < scenarioPlaneCount; ++p)
-    if (!std::equal(&onDisk[p][0][0], &onDisk[p][0][0] + planeCells, &planes[p][0][0]))
+    if (!std::equal(&onDisk[p][0][0], &onDisk[p][0][0] + planeCells, &session.planes[p][0][0]))
       return testing::AssertionFailure() << "plane " << p << " on disk differs from the one shown";
   return testing::AssertionSuccess();
 }
@@ -691,15 +691,15 @@ void reloadThenSave(const Change& c) {
   SCOPED_TRACE(c.what);
   startAndEdit();
   Planes before;
-  std::memcpy(before, planes, sizeof before);
+  std::memcpy(before, session.planes, sizeof before);
   c.change();
 
   pressButton("RELOAD");
   if (c.readable) {
-    EXPECT_EQ(panelWarning, nullptr);
+    EXPECT_EQ(session.panelWarning, nullptr);
     EXPECT_TRUE(keptOrRead(before, c.now, true));
   } else {
-    EXPECT_STREQ(panelWarning, "RELOAD FAILED");
+    EXPECT_STREQ(session.panelWarning, "RELOAD FAILED");
     EXPECT_TRUE(textShown(480, 150, "RELOAD FAILED", 16));
     EXPECT_TRUE(keptOrRead(before, c.now, false));
     EXPECT_EQ(headless::windowTitle(), "fieldplan - " + fileName + " *");
@@ -768,9 +768,9 @@ TEST_F(FileChangedUnderTheEditor, SaveWritesTheFileNowAtThePath) {
   ASSERT_TRUE(fs::remove(fileName));
   ASSERT_TRUE(fs::create_directory(fileName));
   pressButton("SAVE");
-  EXPECT_STREQ(panelWarning, changedText);
+  EXPECT_STREQ(session.panelWarning, changedText);
   pressButton("SAVE");
-  EXPECT_STREQ(panelWarning, "SAVE FAILED");
+  EXPECT_STREQ(session.panelWarning, "SAVE FAILED");
   EXPECT_EQ(headless::windowTitle(), "fieldplan - " + fileName + " *");
   EXPECT_TRUE(fs::is_directory(fileName) && fs::is_empty(fileName));
 }
@@ -814,7 +814,7 @@ TEST_F(FileChangedUnderTheEditor, SaveWarnsBeforeItOverwritesAnOutsideChange) {
       EXPECT_TRUE(saveWorked());
       // What was saved is what the next SAVE compares with.
       pressButton("SAVE");
-      EXPECT_EQ(panelWarning, nullptr);
+      EXPECT_EQ(session.panelWarning, nullptr);
     }
   }
 }
@@ -834,7 +834,7 @@ TEST_F(FileChangedUnderTheEditor, AHeldSaveWarnsOnceAndReloadTakesTheFileAsItIs)
   EXPECT_TRUE(saveWarned(otherScenario(), true));
 
   pressButton("RELOAD");
-  EXPECT_EQ(panelWarning, nullptr);
+  EXPECT_EQ(session.panelWarning, nullptr);
   EXPECT_EQ(headless::windowTitle(), "fieldplan - " + fileName);
   EXPECT_TRUE(keptOrRead(Planes{}, otherScenario(), true));
   pressButton("SAVE");
@@ -850,7 +850,7 @@ TEST_F(FileChangedUnderTheEditor, AFailedReloadLeavesTheUnsavedMarkAsItWas) {
   runUntilScriptEnds({fileName});
   ASSERT_TRUE(writeFileBytes(fileName, cut(sampleScenario(), 30)));
   pressButton("RELOAD");
-  EXPECT_STREQ(panelWarning, "RELOAD FAILED");
+  EXPECT_STREQ(session.panelWarning, "RELOAD FAILED");
   EXPECT_EQ(headless::windowTitle(), "fieldplan - " + fileName);
 }
 

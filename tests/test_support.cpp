@@ -225,6 +225,26 @@ std::vector<char*> argvOf(std::vector<std::string>& args) {
   return argv;
 }
 
+InProcessRun runInProcess(int (*entry)(int, char**), const std::string& program,
+                          const std::vector<std::string>& args) {
+  std::vector<std::string> all{program};
+  all.insert(all.end(), args.begin(), args.end());
+  std::vector<char*> argv = argvOf(all);
+  InProcessRun run;
+  testing::internal::CaptureStdout();
+  try {
+    run.code = entry(static_cast<int>(all.size()), argv.data());
+  } catch (...) {
+    std::fflush(stdout);
+    run.output = testing::internal::GetCapturedStdout();
+    ADD_FAILURE() << program << " did not end; it printed:\n" << run.output;
+    return run;
+  }
+  std::fflush(stdout);
+  run.output = testing::internal::GetCapturedStdout();
+  return run;
+}
+
 testing::AssertionResult textShown(int x, int y, const std::string& text, int foreground, int background,
                                    bool alone) {
   const int width = 8 * static_cast<int>(text.size());

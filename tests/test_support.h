@@ -83,6 +83,17 @@ testing::AssertionResult textShown(int x, int y, const std::string& text, int fo
 // Whether every pixel of the rectangle (inclusive corners) has this colour.
 testing::AssertionResult areaIs(int x1, int y1, int x2, int y2, int colour);
 
+// A window program's entry (fieldplanMain, tilescopeMain) run in this
+// process, on the headless backend: its exit code and standard output.
+struct InProcessRun {
+  int code = -1;
+  std::string output;
+};
+// Runs `entry` with argv {program, args...}; the scripted input must end the
+// program, and one left waiting for more input fails the test.
+InProcessRun runInProcess(int (*entry)(int, char**), const std::string& program,
+                          const std::vector<std::string>& args);
+
 // `base` with `patch` written over it at `offset`.
 Bytes patched(Bytes base, long offset, const Bytes& patch);
 

@@ -8,7 +8,7 @@
 #include "key_help.h"
 #include "keys.h"
 #include "tilescope_help.h"
-#include "viewer_state.h"
+#include "viewer_session.h"
 #include "viewer_support.h"
 
 namespace viewertest {
@@ -124,7 +124,7 @@ TEST_F(ViewerDisplayTest, OffsetIsTheArchiveOffsetOfTheMapShown) {
                                  {.id = 2, .data = mapBytes(0x00FF), .dataOffset = 0x1a2b6 - 30}};
   ASSERT_TRUE(writeFileBytes("general.mix", buildArchive(items)));
   runUntilScriptEnds({"general.mix"});
-  EXPECT_EQ(mapOffset, 0x1a2b6u);
+  EXPECT_EQ(viewer.mapOffset, 0x1a2b6u);
   EXPECT_TRUE(textShown(540, 170, "0x1a2b6"));
 }
 
@@ -195,7 +195,7 @@ TEST_F(ViewerDisplayTest, F1ShowsTheKeysUntilAKeyOrClickThatDoesNothingElse) {
     else
       headless::click(nextX, nextY);
     runUntilScriptEnds({"general.mix"});
-    EXPECT_EQ(mapIndex, 0);
+    EXPECT_EQ(viewer.mapIndex, 0);
     EXPECT_TRUE(std::equal(before.begin(), before.end(), frameBuffer())) << "the screen is as before";
   }
   EXPECT_LE(keyHelpLines(tilescopeHelp).size(), static_cast<size_t>(keyHelpRows));

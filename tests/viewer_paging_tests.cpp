@@ -6,7 +6,7 @@
 #include "graphics.h"
 #include "headless.h"
 #include "keys.h"
-#include "viewer_state.h"
+#include "viewer_session.h"
 #include "viewer_support.h"
 
 namespace viewertest {
@@ -32,9 +32,9 @@ class ViewerPagingTest : public ViewerTest {
 
   // Map k of `count` is on screen and in the state, the cursor at (x, y).
   void expectShown(int k, int count, int x = 0, int y = 0) {
-    EXPECT_EQ(mapIndex, k);
-    EXPECT_EQ(mapOffset, offsetOf(k, count));
-    EXPECT_EQ(planeBytesOf(mapCells), numberedMap(k));
+    EXPECT_EQ(viewer.mapIndex, k);
+    EXPECT_EQ(viewer.mapOffset, offsetOf(k, count));
+    EXPECT_EQ(planeBytesOf(viewer.mapCells), numberedMap(k));
     EXPECT_TRUE(areaIs(7 * 30 + 1, 7 * 30 + 1, 7 * 30 + 6, 7 * 30 + 6, k % 2 ? 30 : 32));
     EXPECT_TRUE(areaIs(7 * x, 7 * y, 7 * x + 7, 7 * y, 72));
     char text[16];
@@ -113,19 +113,19 @@ TEST_F(ViewerPagingTest, OnlyEntriesOfExactly8192BytesInsideTheArchiveAreMaps) {
 
   headless::click(nextX, nextY);
   runUntilScriptEnds({"general.mix"});
-  ASSERT_EQ(mapCount, 2);
-  EXPECT_EQ(mapEntries[0].id, 1u);
-  EXPECT_EQ(mapEntries[1].id, 5u);
-  EXPECT_EQ(mapOffset, second);
-  EXPECT_EQ(planeBytesOf(mapCells), numberedMap(1));
+  ASSERT_EQ(viewer.mapCount, 2);
+  EXPECT_EQ(viewer.mapEntries[0].id, 1u);
+  EXPECT_EQ(viewer.mapEntries[1].id, 5u);
+  EXPECT_EQ(viewer.mapOffset, second);
+  EXPECT_EQ(planeBytesOf(viewer.mapCells), numberedMap(1));
   EXPECT_EQ(headless::windowTitle(), "tilescope - general.mix - map 2 of 2");
 
   headless::reset();
   headless::click(nextX, nextY);
   headless::click(nextX, nextY);
   runUntilScriptEnds({"general.mix"});
-  EXPECT_EQ(mapIndex, 0);
-  EXPECT_EQ(mapOffset, dataStart);
+  EXPECT_EQ(viewer.mapIndex, 0);
+  EXPECT_EQ(viewer.mapOffset, dataStart);
 }
 
 TEST_F(ViewerPagingTest, HoldingNextPagesOncePerPressFeedback) {
@@ -138,8 +138,8 @@ TEST_F(ViewerPagingTest, HoldingNextPagesOncePerPressFeedback) {
   const long pages = headless::delayTotalMs() / 100;
   EXPECT_GE(pages, 5);
   EXPECT_EQ(headless::delayTotalMs() % 100, 0);
-  EXPECT_EQ(mapIndex, pages % 12);
-  expectShown(mapIndex, 12);
+  EXPECT_EQ(viewer.mapIndex, pages % 12);
+  expectShown(viewer.mapIndex, 12);
 }
 
 // A press held on NEXT pages on; slid onto PREV, SAVE or CLOSE it presses
@@ -157,7 +157,7 @@ TEST_F(ViewerPagingTest, AHeldPressActsOnlyWhereItBegan) {
   headless::move(closeX, closeY);
   headless::release();
   runUntilScriptEnds({"general.mix", "out.map"});
-  EXPECT_EQ(viewerRunning, 1);
+  EXPECT_EQ(viewer.running, 1);
   expectShown(1, 12, 9, 8);
   EXPECT_EQ(std::filesystem::file_size("out.map"), 0u) << "SAVE was never pressed";
 }

@@ -9,7 +9,7 @@
 #include "headless.h"
 #include "keys.h"
 #include "picture_support.h"
-#include "viewer_state.h"
+#include "viewer_session.h"
 #include "viewer_support.h"
 
 namespace viewertest {
@@ -67,10 +67,10 @@ TEST_F(ViewerPictureTest, ArchlistListsTheMapsTilescopePagesThrough) {
     ASSERT_TRUE(writeFileBytes("general.mix", c.archive));
     const std::vector<std::string> listed = listedMapOffsets();
     showMap(0);
-    ASSERT_EQ(listed.size(), mapCount);
+    ASSERT_EQ(listed.size(), viewer.mapCount);
     for (size_t k = 0; k < listed.size(); ++k) {
       showMap(static_cast<int>(k));
-      EXPECT_EQ(listed[k], hex(mapOffset)) << "map " << k;
+      EXPECT_EQ(listed[k], hex(viewer.mapOffset)) << "map " << k;
     }
   }
 }
@@ -81,7 +81,7 @@ TEST_F(ViewerPictureTest, APictureOfAMapIsTilescopesMapView) {
   ASSERT_TRUE(writeFileBytes("road.map", Bytes(archive.begin() + sampleArchiveMapOffset,
                                                 archive.begin() + sampleArchiveMapOffset + 8192)));
   showMap(2);
-  ASSERT_EQ(mapOffset, sampleArchiveMapOffset);
+  ASSERT_EQ(viewer.mapOffset, sampleArchiveMapOffset);
 
   // Options before, between or after the names.
   const struct {
@@ -129,7 +129,7 @@ TEST_F(ViewerPictureTest, TheContactSheetShowsEveryMapWithItsOffset) {
     }
     // The offset under it, as the panel shows it after "Offset:", and the
     // sheet's background after it.
-    const int length = static_cast<int>(hex(mapOffset).size());
+    const int length = static_cast<int>(hex(viewer.mapOffset).size());
     EXPECT_TRUE(sameBlock(sheet, left, top + 132, 540, 170, 8 * length + 8, 14));
   }
 }

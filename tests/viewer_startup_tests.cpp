@@ -9,7 +9,7 @@
 #include "graphics.h"
 #include "headless.h"
 #include "keys.h"
-#include "viewer_state.h"
+#include "viewer_session.h"
 #include "viewer_support.h"
 
 namespace viewertest {
@@ -94,8 +94,8 @@ TEST_F(ViewerStartupTest, FailuresPrintTheirLinesAndEndNonZero) {
     EXPECT_EQ(run.output, c.output);
     EXPECT_EQ(run.code, c.code);
     EXPECT_FALSE(headless::windowOpen());
-    EXPECT_EQ(archiveFile, nullptr);
-    EXPECT_EQ(mapFile, nullptr);
+    EXPECT_EQ(viewer.archiveFile, nullptr);
+    EXPECT_EQ(viewer.mapFile, nullptr);
     if (c.args.empty()) {
       EXPECT_FALSE(std::filesystem::exists("new.map"));
     }
@@ -218,8 +218,8 @@ TEST_F(ViewerStartupTest, CloseRestoresThePaletteAndPrintsTheTitle) {
     EXPECT_FALSE(headless::windowOpen());
     EXPECT_FALSE(cursorVisible());
     EXPECT_TRUE(std::equal(modePalette, modePalette + paletteBytes, headless::palette()));
-    EXPECT_EQ(archiveFile, nullptr);
-    EXPECT_EQ(mapFile, nullptr);
+    EXPECT_EQ(viewer.archiveFile, nullptr);
+    EXPECT_EQ(viewer.mapFile, nullptr);
     EXPECT_EQ(std::filesystem::file_size("new.map"), 0u);  // CLOSE saves nothing
   }
 }
@@ -235,10 +235,10 @@ TEST_F(ViewerStartupTest, EveryRunStartsAfresh) {
   runUntilScriptEnds({"general.mix"});
   EXPECT_EQ(cursorX, 0);
   EXPECT_EQ(cursorY, 0);
-  EXPECT_EQ(mapIndex, 0);
-  EXPECT_EQ(mapCount, 2);
-  EXPECT_EQ(viewerRunning, 1);
-  EXPECT_EQ(planeBytesOf(mapCells), mapBytes(0x0001));
+  EXPECT_EQ(viewer.mapIndex, 0);
+  EXPECT_EQ(viewer.mapCount, 2);
+  EXPECT_EQ(viewer.running, 1);
+  EXPECT_EQ(planeBytesOf(viewer.mapCells), mapBytes(0x0001));
 }
 
 // Root opens every file, so the real program runs as nobody here.

@@ -21,21 +21,7 @@ Bytes archiveOfMaps(const std::vector<Bytes>& maps) {
   return buildArchive(items);
 }
 
-ViewerRun runViewer(const std::vector<std::string>& args) {
-  std::vector<std::string> all{"tilescope"};
-  all.insert(all.end(), args.begin(), args.end());
-  std::vector<char*> argv = argvOf(all);
-  ViewerRun run;
-  testing::internal::CaptureStdout();
-  try {
-    run.code = tilescopeMain(static_cast<int>(all.size()), argv.data());
-  } catch (...) {
-    run.output = testing::internal::GetCapturedStdout();
-    throw;
-  }
-  run.output = testing::internal::GetCapturedStdout();
-  return run;
-}
+ViewerRun runViewer(const std::vector<std::string>& args) { return runInProcess(tilescopeMain, "tilescope", args); }
 
 void runUntilScriptEnds(const std::vector<std::string>& args) {
   std::vector<std::string> all{"tilescope"};

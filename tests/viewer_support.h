@@ -25,10 +25,7 @@ Bytes mapBytes(uint16_t fill, std::initializer_list<Cell> cells = {});
 // An archive of map entries only, back to back.
 Bytes archiveOfMaps(const std::vector<Bytes>& maps);
 
-struct ViewerRun {
-  int code = -1;
-  std::string output;  // standard output
-};
+using ViewerRun = InProcessRun;
 // A whole run: the script must end the viewer.
 ViewerRun runViewer(const std::vector<std::string>& args);
 // Runs until the viewer waits for input the script no longer holds; the

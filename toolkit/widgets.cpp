@@ -5,6 +5,7 @@
 #include <new>
 
 #include "graphics.h"
+#include "keys.h"
 #include "kit.h"
 
 namespace {
@@ -132,9 +133,9 @@ void Button::draw() {
     std::memmove(text + i, text + i + 1, std::strlen(text + i + 1) + 1);
   }
   if (std::strcmp(text, "OK") == 0)
-    altKey = 0x1C0D;
+    altKey = keyEnter;
   else if (std::strcmp(text, "CANCEL") == 0 || std::strcmp(text, "CLOSE") == 0)
-    altKey = 0x011B;
+    altKey = keyEscape;
   hideCursor();
   const int length = static_cast<int>(std::strlen(text));
   drawText(1, 0, face, text, x + width / 2 - 4 * length, y + 6);

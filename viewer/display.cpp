@@ -6,14 +6,14 @@
 #include "console.h"
 #include "graphics.h"
 #include "screen_colours.h"
-#include "viewer_state.h"
+#include "viewer_session.h"
 
-void drawMapGrid() { drawMapPlane(mapCells); }
+void drawShownMap() { drawMapPlane(viewer.mapCells); }
 
 void drawCellPanel(int x, int y) {
   hideCursor();
   fillBox(1, panelColour, 478, 48, 630, 182);
-  uint16_t value = mapCells[x][y];
+  uint16_t value = viewer.mapCells[x][y];
   drawText(1, panelTextColour, panelColour, "First byte:", 480, 50);
   drawText(1, panelTextColour, panelColour, formatted("%x", value & 0xFFu).c_str(), 590, 50);
   drawText(1, panelTextColour, panelColour, "Second byte:", 480, 90);
@@ -21,7 +21,7 @@ void drawCellPanel(int x, int y) {
   drawText(1, panelTextColour, panelColour, "Cell:", 480, 130);
   drawText(1, panelTextColour, panelColour, formatted("%u", static_cast<unsigned>(y * planeSide + x)).c_str(), 590, 130);
   drawText(1, panelTextColour, panelColour, "Offset:", 480, 170);
-  drawText(1, panelTextColour, panelColour, formatted("0x%lx", static_cast<unsigned long>(mapOffset)).c_str(), 540, 170);
+  drawText(1, panelTextColour, panelColour, formatted("0x%lx", static_cast<unsigned long>(viewer.mapOffset)).c_str(), 540, 170);
   showCursor();
 }
 
@@ -42,7 +42,7 @@ void drawSaveStatus(int error) {
 }
 
 void showWindowTitle() {
-  setWindowTitle(formatted("tilescope - %s - map %d of %u", archiveName.c_str(),
-                           static_cast<int>(mapIndex) + 1, static_cast<unsigned>(mapCount))
+  setWindowTitle(formatted("tilescope - %s - map %d of %u", viewer.archiveName.c_str(),
+                           static_cast<int>(viewer.mapIndex) + 1, static_cast<unsigned>(viewer.mapCount))
                      .c_str());
 }

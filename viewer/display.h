@@ -4,8 +4,8 @@
 
 #include "map_screen.h"
 
-// The map view (map_screen.h) of mapCells.
-void drawMapGrid();
+// The map shown (viewer.mapCells) in the map view (map_screen.h).
+void drawShownMap();
 // The panel for cell (x, y): its two bytes, its number, the map's offset.
 void drawCellPanel(int x, int y);
 

@@ -8,17 +8,18 @@
 #include "keys.h"
 #include "paging.h"
 #include "tilescope_help.h"
-#include "viewer_state.h"
+#include "viewer_session.h"
+#include "viewer_widgets.h"
 
 static void repaintAfterPaging() {
-  drawMapGrid();
+  drawShownMap();
   drawCursorBox(cursorX, cursorY);
   drawCellPanel(cursorX, cursorY);
   showWindowTitle();
 }
 
 void handleEvent(InputEvent event) {
-  if (closeButton->hit(event)) viewerRunning = 0;
+  if (closeButton->hit(event)) viewer.running = 0;
 
   if (mapTile->hitLeft(event)) {
     // The tile only takes 1..447, so both land in 0..63.
@@ -56,8 +57,8 @@ void handleEvent(InputEvent event) {
 
   if (event.kind == KeyInput && event.key == keyF1) {
     const InputEvent closing = showKeyHelp(tilescopeHelp);
-    if (closing.kind == NoInput || closing.kind == CloseInput) viewerRunning = 0;
-    drawMapGrid();
+    if (closing.kind == NoInput || closing.kind == CloseInput) viewer.running = 0;
+    drawShownMap();
     drawCursorBox(cursorX, cursorY);
   }
 }

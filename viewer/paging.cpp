@@ -1,37 +1,37 @@
 #include "paging.h"
 
 #include "fileio.h"
-#include "viewer_state.h"
+#include "viewer_session.h"
 
 bool readMap() {
-  if (std::fseek(archiveFile, static_cast<long>(mapOffset), SEEK_SET) != 0) return false;
-  return readPlane(archiveFile, mapCells);
+  if (std::fseek(viewer.archiveFile, static_cast<long>(viewer.mapOffset), SEEK_SET) != 0) return false;
+  return readPlane(viewer.archiveFile, viewer.mapCells);
 }
 
 // Start-up accepted the map file only empty or 8192 bytes long, so this
 // overwrites a whole map or fills an empty file; the data goes to the disk at
 // once, not at shutdown.
 bool saveMap() {
-  std::clearerr(mapFile);  // a failed save before must not fail this one
-  if (std::fseek(mapFile, 0, SEEK_SET) != 0) return false;
-  if (!writePlane(mapFile, mapCells)) return false;
-  return flushAndSync(mapFile);
+  std::clearerr(viewer.mapFile);  // a failed save before must not fail this one
+  if (std::fseek(viewer.mapFile, 0, SEEK_SET) != 0) return false;
+  if (!writePlane(viewer.mapFile, viewer.mapCells)) return false;
+  return flushAndSync(viewer.mapFile);
 }
 
 static void showMapAt(int index) {
-  mapIndex = index;
-  mapOffset = archiveOffset(archiveHeader, mapEntries[mapIndex]);
+  viewer.mapIndex = index;
+  viewer.mapOffset = archiveOffset(viewer.archiveHeader, viewer.mapEntries[viewer.mapIndex]);
   readMap();  // every map entry lies inside the archive; nothing to report
 }
 
 void nextMap() {
-  int index = mapIndex + 1;
-  if (index == mapCount) index = 0;
+  int index = viewer.mapIndex + 1;
+  if (index == viewer.mapCount) index = 0;
   showMapAt(index);
 }
 
 void previousMap() {
-  int index = mapIndex - 1;
-  if (index == -1) index = mapCount - 1;
+  int index = viewer.mapIndex - 1;
+  if (index == -1) index = viewer.mapCount - 1;
   showMapAt(index);
 }

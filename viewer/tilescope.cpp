@@ -14,25 +14,20 @@
 #include "handle_event.h"
 #include "paging.h"
 #include "screen_colours.h"
-#include "viewer_state.h"
+#include "viewer_session.h"
+#include "viewer_widgets.h"
 #include "tilescope.h"
 #include "tilescope_help.h"
 #include "system_files.h"
 
 namespace {
 
-uint8_t savedPalette[paletteBytes];
-uint8_t viewerPalette[paletteBytes];
-// The map file when this run created it: a start-up that fails removes it
-// again, so a refused archive leaves no empty map file behind.
-std::string createdMapFile;
-
 // Every failure after the usage check: its lines are already printed.
 int failStartUp() {
   closeFiles();
-  if (!createdMapFile.empty() && removeFile(createdMapFile.c_str()) != 0)
-    say("The new map file %s could not be removed.\n", createdMapFile.c_str());
-  createdMapFile.clear();
+  if (!viewer.createdMapFile.empty() && removeFile(viewer.createdMapFile.c_str()) != 0)
+    say("The new map file %s could not be removed.\n", viewer.createdMapFile.c_str());
+  viewer.createdMapFile.clear();
   return exitFailure;
 }
 
@@ -42,7 +37,7 @@ FILE* openMapFile(const char* name) {
   FILE* file = openFile(name, "rb+");
   if (!file && errno == ENOENT) {
     file = openFile(name, "wbx");
-    if (file) createdMapFile = name;
+    if (file) viewer.createdMapFile = name;
   }
   return file;
 }
@@ -53,7 +48,7 @@ FILE* openMapFile(const char* name) {
 // empty file is a new map file; a device or pipe is written as it is.
 int checkMapFileLength(const char* name) {
   struct stat status;
-  if (fstat(fileno(mapFile), &status) != 0) {
+  if (fstat(fileno(viewer.mapFile), &status) != 0) {
     say("Can't read map file %s.\n", name);
     return failStartUp();
   }
@@ -68,35 +63,34 @@ int checkMapFileLength(const char* name) {
 // Start-up up to the first map read; prints and returns a non-zero exit
 // code on failure, 0 when the display checks may follow.
 int openArchiveAndMapFile(int argc, char** argv) {
-  createdMapFile.clear();
   if (argc < 2) {
     return refuseUsage(tilescopeHelp);
   }
   const char* archivePath = argv[1];
-  archiveFile = openFile(archivePath, "rb");
+  viewer.archiveFile = openFile(archivePath, "rb");
   const char* mapName = argc == 3 ? argv[2] : "new.map";
-  mapFile = openMapFile(mapName);
-  if (!mapFile) {
+  viewer.mapFile = openMapFile(mapName);
+  if (!viewer.mapFile) {
     say("Can't open map file\n");
     return failStartUp();
   }
-  if (!archiveFile) {
+  if (!viewer.archiveFile) {
     say("Can't open file %s.\n", archivePath);
     return failStartUp();
   }
-  if (sameFile(archiveFile, mapFile)) {
+  if (sameFile(viewer.archiveFile, viewer.mapFile)) {
     say("The map file is the archive %s itself: the archive is never written.\n", archivePath);
     return failStartUp();
   }
-  archiveName = lastPathComponent(archivePath);
+  viewer.archiveName = lastPathComponent(archivePath);
 
   ArchiveMaps archive;
-  if (!readArchiveMaps(archiveFile, archivePath, archive)) return failStartUp();
-  archiveHeader = archive.header;
-  for (uint32_t record : archive.mapRecords) mapEntries.push_back(archive.index[record]);
-  mapCount = static_cast<uint16_t>(mapEntries.size());
+  if (!readArchiveMaps(viewer.archiveFile, archivePath, archive)) return failStartUp();
+  viewer.archiveHeader = archive.header;
+  for (uint32_t record : archive.mapRecords) viewer.mapEntries.push_back(archive.index[record]);
+  viewer.mapCount = static_cast<uint16_t>(viewer.mapEntries.size());
 
-  mapOffset = archiveOffset(archiveHeader, mapEntries[0]);
+  viewer.mapOffset = archiveOffset(viewer.archiveHeader, viewer.mapEntries[0]);
   if (!readMap()) {
     say("Can't read file %s.\n", archivePath);
     return failStartUp();
@@ -107,9 +101,9 @@ int openArchiveAndMapFile(int argc, char** argv) {
 void enterGraphics() {
   setGraphicsMode();
   showWindowTitle();
-  readPalette(savedPalette, 0, 255);
-  buildPalette(savedPalette, {}, viewerPalette);  // the screen's colours only
-  writePalette(viewerPalette, 0, 255);
+  readPalette(viewer.savedPalette, 0, 255);
+  buildPalette(viewer.savedPalette, {}, viewer.viewerPalette);  // the screen's colours only
+  writePalette(viewer.viewerPalette, 0, 255);
 
   setWidgetStyle(ViewerStyle);
   mapTile->paint();
@@ -120,19 +114,19 @@ void enterGraphics() {
   initMouse();
   showCursor();
 
-  drawMapGrid();
+  drawShownMap();
   drawCellPanel(cursorX, cursorY);
   drawCursorBox(cursorX, cursorY);
 }
 
 void runMainLoop() {
   InputEvent event;
-  while (viewerRunning) {
+  while (viewer.running) {
     waitEvent(event);
     // The window's close button ends the viewer as CLOSE does; so does a
     // signal.
     if (event.kind == NoInput || event.kind == CloseInput)
-      viewerRunning = 0;
+      viewer.running = 0;
     else
       handleEvent(event);
   }
@@ -141,7 +135,7 @@ void runMainLoop() {
 void shutDown() {
   hideCursor();
   exitMouse();
-  writePalette(savedPalette, 0, 255);
+  writePalette(viewer.savedPalette, 0, 255);
   restoreTextMode();
   closeFiles();
   say("Korvath Map Viewer\nVersion .5\n");
@@ -152,7 +146,8 @@ void shutDown() {
 }  // namespace
 
 static int runTilescope(int argc, char** argv) {
-  resetViewerState();
+  createViewerWidgets();
+  resetViewerSession();
   if (int code = openArchiveAndMapFile(argc, argv)) return code;
   if (!displayReady()) return failStartUp();
   enterGraphics();

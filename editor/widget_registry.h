@@ -1,7 +1,8 @@
-// Every widget of the editor. createWidgets builds them once, before the
-// editor first starts; they are never destroyed. The one widget made and
-// released while the editor runs is the owner chooser's panel (ownerFrame).
-// CLOSE, SAVE and the map tile, which the viewer has too, are declared in
+// The widget registry: every widget of the editor. createWidgets builds
+// them once, before the editor first starts; they are never destroyed, and
+// are no part of the session. The one widget made and released while the
+// editor runs is the owner chooser's panel (session.ownerFrame). CLOSE, SAVE
+// and the map tile, which the viewer has too, are declared in
 // screen_state.h.
 #pragma once
 

@@ -1,4 +1,4 @@
-#include "layout.h"
+#include "widget_registry.h"
 
 #include "map_screen.h"
 

@@ -1,0 +1,30 @@
+#include "editor_session.h"
+
+#include <memory>
+
+#include "history.h"
+#include "window_title.h"
+
+EditorSession session;
+
+void resetEditorSession() {
+  useScenarioFile(nullptr);
+  // Built again in place: a member added with its starting value is reset
+  // with the rest, and the planes need no copy on the stack.
+  std::destroy_at(&session);
+  std::construct_at(&session);
+  resetMapCursor();
+}
+
+void setCell(int plane, int x, int y, uint16_t value) {
+  uint16_t& cell = session.planes[plane][x][y];
+  if (cell == value) return;
+  noteCellChange(plane, x, y, cell, value);
+  cell = value;
+  setUnsavedChanges(true);
+}
+
+void useScenarioFile(FILE* file) {
+  if (session.file) (void)std::fclose(session.file);
+  session.file = file;
+}

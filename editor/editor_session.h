@@ -1,0 +1,116 @@
+// Everything that changes while the editor runs, in one struct with one
+// reset. There is only ever one editor running, reached as `session` by
+// every part of the editor; start-up resets it, and so does each test.
+//
+// Not in here: the widgets, built once and never destroyed
+// (widget_registry.h), and the map screen's current cell (cursorX, cursorY
+// of screen_state.h), which the viewer has too and which the reset puts
+// back to (0, 0).
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "graphics.h"
+#include "input.h"
+#include "scenario.h"
+#include "screen_state.h"
+#include "widgets.h"
+
+enum PlaneNumber : int16_t {
+  MapPlane = 0,
+  OverlayPlane = 1,
+  TerrainPlane = 2,
+  StructuresPlane = 3,
+  UnitsPlane = 4,
+  SmudgePlane = 5,
+};
+
+// One change of a cell, as the undo history keeps it (history.h).
+struct CellChange {
+  uint8_t plane, x, y;
+  uint16_t before, after;
+};
+using HistoryStep = std::vector<CellChange>;
+
+struct EditorSession {
+  // The loops: the main loop runs while `running`, an open chooser's while
+  // `dialogRunning`; CLOSE clears the one, a chooser's choice the other.
+  // The window's close button pressed in a chooser closes the chooser and
+  // then acts on the main screen as CLOSE (`windowClosedInDialog`).
+  int16_t running = 1;
+  int16_t dialogRunning = 1;
+  bool windowClosedInDialog = false;
+  InputEvent event;  // filled by every waitEvent of the main and chooser loops
+
+  // The Scenario file: open from start-up to shutdown, its path as given,
+  // its header and index, and what it held when last loaded or saved, so
+  // that SAVE can tell when another program has written it since.
+  FILE* file = nullptr;
+  std::string fileName;
+  ScenarioHeader header;
+  std::vector<IndexEntry> index;
+  int16_t planeCount = scenarioPlaneCount;  // planes of a scenario, entries of its index
+  bool fileOnDiskKnown = false;
+  uint64_t fileOnDiskDigest = 0;
+
+  // What is edited: the planes, [plane][x][y]; the plane shown on top and
+  // edited (PlaneNumber); the owner given to new STRUCTURES and UNITS
+  // values, 1..4. The current cell is the map screen's.
+  Planes planes = {};
+  int16_t currentPlane = MapPlane;
+  int16_t currentOwner = 1;
+
+  // The planes differ from the file since the last load or SAVE.
+  bool unsavedChanges = false;
+
+  // The undo history (history.h). Oldest step first; the first `applied`
+  // are in the planes. Positions count every step ever applied, forgotten
+  // ones too, so that the saved position keeps its meaning when old steps
+  // go. The deque is made on first use: unlike the other members, making
+  // one may allocate, and the session is built before main.
+  struct History {
+    std::unique_ptr<std::deque<HistoryStep>> steps;
+    size_t applied = 0;
+    HistoryStep building;  // the step the current action is making
+    long long forgotten = 0;
+    long long savedPosition = 0;  // the position the file holds; -1 none
+  } history;
+
+  // The panel's warning line: a line shown until the next SAVE or RELOAD
+  // that succeeds ("SAVE FAILED"), or nullptr. A command awaiting its second
+  // press (confirm_press.h) shows its own warning over it: `armedCommand`,
+  // and the warning it covered; `armedBefore` and `shownBefore` are the two
+  // as the event being tested found them.
+  const char* panelWarning = nullptr;
+  const Button* armedCommand = nullptr;
+  const char* coveredWarning = nullptr;
+  const Button* armedBefore = nullptr;
+  const char* shownBefore = nullptr;
+
+  // The owner chooser's panel, which exists only while the chooser is open.
+  std::unique_ptr<Windw> ownerFrame;
+
+  // The palette as the graphics mode left it, restored at exit; and the
+  // same with the editor's colours in it.
+  uint8_t savedPalette[paletteBytes] = {};
+  uint8_t editorPalette[paletteBytes] = {};
+};
+
+extern EditorSession session;
+
+// Back to the values a start-up begins with: closes a file left open,
+// releases the owner chooser's panel, forgets the history, and puts the
+// map screen's current cell back to (0, 0).
+void resetEditorSession();
+// Closes the open Scenario file, if any, and makes `file` the open one.
+// Every write to a file was flushed and synced when it was made, so a
+// failing close loses nothing.
+void useScenarioFile(FILE* file);
+
+// Stores a cell value; a change marks the scenario as unsaved.
+void setCell(int plane, int x, int y, uint16_t value);
