@@ -21,7 +21,8 @@ bool openSampleArchive(const std::filesystem::path& path) {
   resetViewerSession();
   viewer.archiveFile = std::fopen(path.c_str(), "rb");
   std::vector<ArchiveEntry> index;
-  if (!viewer.archiveFile || readArchiveIndex(viewer.archiveFile, viewer.archiveHeader, index) != ArchiveOk) return false;
+  if (!viewer.archiveFile || readArchiveIndex(viewer.archiveFile, viewer.archiveHeader, index) != ArchiveOk)
+    return false;
   const long long length = std::filesystem::file_size(path);
   for (const ArchiveEntry& entry : index)
     if (isMapEntry(viewer.archiveHeader, entry, length)) viewer.mapEntries.push_back(entry);

@@ -61,7 +61,8 @@ void showCellInfo(int x, int y) {
       break;
     default:  // STRUCTURES, UNITS: type and owner
       panelText("Type:", 480, 50);
-      panelText(session.currentPlane == StructuresPlane ? nameFor(structureNames, low) : nameFor(unitNames, low), 560, 50);
+      panelText(session.currentPlane == StructuresPlane ? nameFor(structureNames, low) : nameFor(unitNames, low),
+                560, 50);
       panelText("Owner:", 480, 90);
       panelText(nameFor(ownerNames, high), 560, 90);
       break;
@@ -111,7 +112,8 @@ static bool readValue(uint16_t& value) {
   int number = 0;
   if (scanDecimal(number, valueX(session.currentPlane), 50, panelTextColour, panelColour) != ScanNumber) return false;
   value = limitedValue(session.currentPlane, number);
-  if (session.currentPlane == StructuresPlane || session.currentPlane == UnitsPlane) value += session.currentOwner * 256;
+  if (session.currentPlane == StructuresPlane || session.currentPlane == UnitsPlane)
+    value += session.currentOwner * 256;
   return true;
 }
 
