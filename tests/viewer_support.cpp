@@ -4,6 +4,7 @@
 #include "graphics.h"
 #include "headless.h"
 #include "tilescope.h"
+#include "viewer_session.h"
 
 namespace viewertest {
 
@@ -32,7 +33,14 @@ void runUntilScriptEnds(const std::vector<std::string>& args) {
 
 void ViewerTest::SetUp() {
   headless::reset();
+  resetViewerSession();
   InScratchDir::SetUp();
+}
+
+void ViewerTest::TearDown() {
+  resetViewerSession();  // closes the files of a run left on screen
+  headless::reset();
+  InScratchDir::TearDown();
 }
 
 }  // namespace viewertest

@@ -43,6 +43,7 @@ constexpr int prevX = 510, prevY = 380;
 class ViewerTest : public InScratchDir {
  protected:
   void SetUp() override;
+  void TearDown() override;
 };
 
 }  // namespace viewertest
