@@ -21,15 +21,6 @@ extern int16_t planeCount;    // planes of a scenario, entries of its index
 extern int16_t currentOwner;  // owner of new STRUCTURES and UNITS values, 1..4
 extern int16_t currentPlane;  // 0 MAP, 1 OVERLAY, 2 TERRAIN, 3 STRUCTURES, 4 UNITS, 5 SMUDGE
 
-enum PlaneNumber : int16_t {
-  MapPlane = 0,
-  OverlayPlane = 1,
-  TerrainPlane = 2,
-  StructuresPlane = 3,
-  UnitsPlane = 4,
-  SmudgePlane = 5,
-};
-
 extern FILE* scenarioFile;  // open from start-up to shutdown
 extern std::string scenarioName;
 extern ScenarioHeader scenarioHeader;

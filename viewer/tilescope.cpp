@@ -104,7 +104,7 @@ int openArchiveAndMapFile(int argc, char** argv) {
   return checkMapFileLength(mapName);
 }
 
-void enterGraphics() {
+bool enterGraphics() {
   setGraphicsMode();
   showWindowTitle();
   readPalette(savedPalette, 0, 255);
@@ -117,12 +117,13 @@ void enterGraphics() {
   saveButton->draw();
   nextButton->draw();
   prevButton->draw();
-  initMouse();
+  if (!startMouse()) return false;
   showCursor();
 
   drawMapGrid();
   drawCellPanel(cursorX, cursorY);
   drawCursorBox(cursorX, cursorY);
+  return true;
 }
 
 void runMainLoop() {
@@ -155,7 +156,7 @@ static int runTilescope(int argc, char** argv) {
   resetViewerState();
   if (int code = openArchiveAndMapFile(argc, argv)) return code;
   if (!displayReady()) return failStartUp();
-  enterGraphics();
+  if (!enterGraphics()) return failStartUp();
   runMainLoop();
   shutDown();
   return exitSuccess;
