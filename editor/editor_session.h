@@ -21,15 +21,6 @@
 #include "screen_state.h"
 #include "widgets.h"
 
-enum PlaneNumber : int16_t {
-  MapPlane = 0,
-  OverlayPlane = 1,
-  TerrainPlane = 2,
-  StructuresPlane = 3,
-  UnitsPlane = 4,
-  SmudgePlane = 5,
-};
-
 // One change of a cell, as the undo history keeps it (history.h).
 struct CellChange {
   uint8_t plane, x, y;

@@ -12,6 +12,7 @@
 #include "widget_registry.h"
 #include "editor_session.h"
 #include "scenario_file.h"
+#include "scenario_refusal.h"
 #include "stacked_planes.h"
 #include "window_title.h"
 #include "system_files.h"
@@ -34,6 +35,7 @@ static int loadOrCreate(const char* name) {
   bool isNewFile = false;
   session.file = openOrCreate(name, isNewFile);
   if (!session.file) {
+    // Kept as the editor has always printed it, misspelling included.
     say("Can't open or create speficied file %s.\n", name);
     return exitFailure;
   }
@@ -57,7 +59,7 @@ static int loadOrCreate(const char* name) {
     rememberFileOnDisk();
     return keepRunning;
   }
-  say(scenarioRefusal(check), name);
+  say(scenarioRefusal(check, StartUpWording), name);
   useScenarioFile(nullptr);
   return exitFailure;
 }
@@ -91,7 +93,10 @@ int startEditor(int argc, char** argv) {
   buildEditorPalette(session.savedPalette, session.editorPalette);
   writePalette(session.editorPalette, 0, 255);
   paintMainScreen();
-  initMouse();
+  if (!startMouse()) {
+    useScenarioFile(nullptr);
+    return exitFailure;
+  }
   showCursor();
   drawMap();
   showCellInfo(cursorX, cursorY);

@@ -8,11 +8,11 @@ constexpr HelpLine operands[] = {
 
 constexpr HelpLine keys[] = {
     {"left click", "on the map: make that cell current"},
-    {"right click", "on the map: the palette for the cell"},
-    {"left click", "in a palette: pick that box"},
+    {"right click", "on the map: the type chooser for the cell"},
+    {"left click", "in a chooser: pick that box"},
     {"arrows", "move the current cell"},
     {"Shift+arrows", "move the current cell by 8"},
-    {"Enter", "open the palette, as a right click"},
+    {"Enter", "open the type chooser, as a right click"},
     {"Tab", "next plane (MAP ... SMUDGE, round)"},
     {"Shift+Tab", "previous plane"},
     {"MAP..SMDGE", "buttons: choose the plane"},
@@ -24,7 +24,7 @@ constexpr HelpLine keys[] = {
     {"Ctrl+Y", "redo it"},
     {"s", "SAVE: write the file; twice when another program changed it"},
     {"r", "RELOAD: read the file as it is now"},
-    {"Esc, Ctrl+C", "CLOSE: end without saving (twice when changes are unsaved); in a palette: close it"},
+    {"Esc, Ctrl+C", "CLOSE: end without saving (twice when changes are unsaved); in a chooser: close it"},
     {"F1", "this help"},
 };
 

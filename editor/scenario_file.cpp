@@ -11,16 +11,6 @@
 #include "system_files.h"
 #include "window_title.h"
 
-const char* scenarioRefusal(ScenarioCheck check) {
-  switch (check) {
-    case ScenarioTooShort: return "The file %s is too short for a scenario's header and index.\n";
-    case ScenarioBadEntryCount: return "The file %s does not have the 6 index entries of a scenario.\n";
-    case ScenarioPlaneOutside: return "The file %s is cut short: a plane of its index lies outside it.\n";
-    case ScenarioPlanesOverlap: return "The file %s has planes over its index or over each other.\n";
-    default: return "Couldn't read the file %s.\n";
-  }
-}
-
 static const char* const saveFailedText = "SAVE FAILED";
 static const char* const reloadFailedText = "RELOAD FAILED";
 

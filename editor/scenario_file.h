@@ -1,10 +1,7 @@
-// The open Scenario file: why start-up refuses one, SAVE and RELOAD.
+// The open Scenario file: SAVE and RELOAD.
 #pragma once
 
 #include "scenario.h"
-
-// Why start-up refuses a Scenario file: a line with one %s, for its name.
-const char* scenarioRefusal(ScenarioCheck check);
 
 // Writes the header, the index and each plane at its entry's offset into a
 // new copy of the file and renames it over the old one once it is on disk

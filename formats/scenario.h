@@ -26,6 +26,16 @@ constexpr long standardScenarioBytes = 6 + 8 * 6 + planeBytes * 6;  // 49206
 
 using Planes = Plane[scenarioPlaneCount];
 
+// The planes in the order of the index.
+enum PlaneNumber : int16_t {
+  MapPlane = 0,
+  OverlayPlane = 1,
+  TerrainPlane = 2,
+  StructuresPlane = 3,
+  UnitsPlane = 4,
+  SmudgePlane = 5,
+};
+
 // MAP all 0x00FF, every other plane 0.
 void clearPlanes(Planes& planes);
 // The standard layout for planeCount planes, back to back behind the index.

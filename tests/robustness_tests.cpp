@@ -1,5 +1,5 @@
 // Hostile files: Scenario files, archives and map files broken by mutating
-// valid ones, given to the five real programs (the graphical ones with no
+// valid ones, given to the seven real programs (the graphical ones with no
 // display server, so that they stop right after their file checks). Every
 // run must end by itself, without a signal or a sanitizer report, with the
 // documented exit code and message, and leave a refused file as it was.

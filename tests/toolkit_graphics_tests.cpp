@@ -11,17 +11,12 @@
 #include "graphics.h"
 #include "headless.h"
 #include "kit.h"
+#include "toolkit_support.h"
 #include "vga_palette.h"
 
 namespace {
 
-class Graphics : public ::testing::Test {
- protected:
-  void SetUp() override {
-    headless::reset();
-    setGraphicsMode();
-  }
-};
+class Graphics : public Kit {};
 
 // The pixels of `colour` on the screen, row by row.
 std::vector<std::pair<int, int>> pixelsOf(int colour) {

@@ -9,18 +9,12 @@
 #include "input.h"
 #include "keys.h"
 #include "kit.h"
+#include "toolkit_support.h"
 
 namespace {
 
-class Input : public ::testing::Test {
+class Input : public KitWithMouse {
  protected:
-  void SetUp() override {
-    headless::reset();
-    setGraphicsMode();
-    initMouse();
-    showCursor();
-  }
-
   // Every event the program gets until the script is used up.
   static std::vector<InputEvent> drain() {
     std::vector<InputEvent> events;
@@ -251,15 +245,17 @@ TEST_F(Input, TheScreenIsShownBeforeEveryBlockingWait) {
   EXPECT_EQ(headless::presents(), before + 2);
 }
 
-TEST(InitMouse, WithoutAMouseTheProgramEndsWithCode1) {
+TEST(InitMouse, WithoutAMouseFailsAndLeavesTheCursorOff) {
   headless::reset();
   headless::setMouseAvailable(false);
-  EXPECT_EXIT(initMouse(), ::testing::ExitedWithCode(1), "");
+  EXPECT_FALSE(initMouse());
+  showCursor();
+  EXPECT_FALSE(cursorVisible());
 }
 
 TEST(InitMouse, LeavesTheCursorHidden) {
   headless::reset();
-  initMouse();
+  EXPECT_TRUE(initMouse());
   EXPECT_FALSE(cursorVisible());
   showCursor();
   EXPECT_TRUE(cursorVisible());

@@ -12,16 +12,14 @@
 #include "input.h"
 #include "keys.h"
 #include "lineinput.h"
+#include "toolkit_support.h"
 
 namespace {
 
-class LineInput : public ::testing::Test {
+class LineInput : public KitWithMouse {
  protected:
   void SetUp() override {
-    headless::reset();
-    setGraphicsMode();
-    initMouse();
-    showCursor();
+    KitWithMouse::SetUp();
     discardLine();
   }
 };

@@ -11,6 +11,7 @@
 #include "headless.h"
 #include "input.h"
 #include "kit.h"
+#include "toolkit_support.h"
 #include "widgets.h"
 
 namespace kit {
@@ -19,11 +20,10 @@ void PrintTo(const Rect& r, std::ostream* out) { *out << r.width << "x" << r.hei
 
 namespace {
 
-class ShownPicture : public ::testing::Test {
+class ShownPicture : public Kit {
  protected:
   void SetUp() override {
-    headless::reset();
-    setGraphicsMode();
+    Kit::SetUp();
     kit::setArrowDrawn(false);
     taken();  // the first showing is the whole picture
   }
@@ -182,6 +182,25 @@ TEST(ScaledRendering, EachPixelBecomesAScaleByScaleBlockAtItsPlace) {
             << "scale " << scale << " window pixel " << wx << "," << wy;
       }
   }
+}
+
+TEST(WindowScale, TheLargestWholeFactorThatFitsWithItsFrame) {
+  struct Case {
+    int areaWidth, areaHeight, frameWidth, frameHeight, scale;
+  };
+  const Case cases[] = {
+      {1920, 1080, 0, 48, 2},       // the height decides once the frame is taken off
+      {1920, 1488, 0, 48, 3},       // exactly three pictures high with the frame
+      {1920, 1487, 0, 48, 2},       // a pixel short
+      {1296, 1000, 16, 39, 2},      // the width decides
+      {1295, 1000, 16, 39, 1},
+      {320, 200, 0, 0, 1},          // smaller than the picture: still 1
+      {100, 100, 200, 200, 1},      // a frame larger than the area
+      {100000, 100000, 0, 0, kit::maxWindowScale},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(kit::fittingScale(c.areaWidth, c.areaHeight, c.frameWidth, c.frameHeight), c.scale)
+        << c.areaWidth << "x" << c.areaHeight << " less " << c.frameWidth << "x" << c.frameHeight;
 }
 
 TEST(Arrow, ItsImageScalesWithTheTipAtTheTopLeft) {

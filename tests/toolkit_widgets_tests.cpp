@@ -10,18 +10,18 @@
 #include "headless.h"
 #include "input.h"
 #include "keys.h"
+#include "toolkit_support.h"
 #include "widgets.h"
 
 namespace {
 
 constexpr int background = 5;
 
-class Widgets : public ::testing::Test {
+class Widgets : public Kit {
  protected:
   void SetUp() override {
-    headless::reset();
+    Kit::SetUp();
     setWidgetStyle(EditorStyle);
-    setGraphicsMode();
     fillBox(1, background, 0, 0, 639, 479);
   }
   void TearDown() override { setWidgetStyle(EditorStyle); }

@@ -1,6 +1,7 @@
-// The kit's services of graphics.h over a plain framebuffer, and the inner
-// state of kit.h. There is only one screen, one mouse and one keyboard per
-// process, so the state is a set of file-level variables.
+// The kit's drawing services of graphics.h over a plain framebuffer, and the
+// picture state of kit.h; the mouse and keyboard are in input_state.cpp.
+// There is only one screen per process, so the state is a set of
+// file-level variables.
 #include "graphics.h"
 
 #include <algorithm>
@@ -22,46 +23,6 @@ uint8_t palette[paletteBytes];
 uint8_t* pixelAddress(int x, int y) { return pixels + static_cast<std::ptrdiff_t>(y) * screenWidth + x; }
 template <typename Byte>
 Byte* paletteEntry(Byte* entries, int index) { return entries + 3 * static_cast<std::ptrdiff_t>(index); }
-
-// Mouse. The position and buttons come from the window system's events, not
-// from a query of its current state, so no press is lost (see presses).
-bool mouseEntered = false;
-bool cursorShown = false;
-int pointerPosX = screenWidth / 2;
-int pointerPosY = screenHeight / 2;
-int buttonsHeld = 0;
-
-// A press waits here until a mouseStatus call has reported it, so a click
-// whose press and release both fall between two polls is still seen once, at
-// the place where it was pressed. A press while the buttons of the pending
-// entry are still down joins that entry (left then right gives 3); once a
-// button has been released the next press starts a new entry, so two quick
-// clicks stay two.
-struct PendingPress {
-  int16_t x, y, buttons;
-  bool open;
-};
-constexpr int maxPendingPresses = 16;
-PendingPress pending[maxPendingPresses];
-int pendingCount = 0;
-// Presses mouseStatus has reported, and whether its last report was a held
-// button seen again rather than a press: the widgets let such a repeat act
-// only where its press began.
-unsigned pressesReported = 0;
-bool statusRepeatsPress = false;
-
-// Keyboard: the BIOS buffer holds 15 keys; further keys are lost. Each key
-// keeps the flags it was typed with (kit::KeyRepeated, kit::KeyShifted).
-constexpr int keyBufferSize = 15;
-uint16_t keyBuffer[keyBufferSize];
-unsigned keyFlagBuffer[keyBufferSize];
-int keyHead = 0;
-int keyCount = 0;
-unsigned lastKeyFlags = 0;
-
-bool quitFlag = false;   // asked to end (a signal): stays set
-int closesWaiting = 0;   // presses of the window's close button not yet taken
-int wheelWaiting = 0;    // wheel notches not yet taken, positive towards the user
 
 inline bool onScreen(int x, int y) {
   return static_cast<unsigned>(x) < static_cast<unsigned>(screenWidth) &&
@@ -92,11 +53,6 @@ void verticalSpan(int x, int y1, int y2, uint8_t colour) {
 void clampRange(int& first, int& last) {
   first = std::max(first, 0);
   last = std::min(last, 255);
-}
-
-void clampPointer(int& x, int& y) {
-  x = std::clamp(x, 0, screenWidth - 1);
-  y = std::clamp(y, 0, screenHeight - 1);
 }
 
 }  // namespace
@@ -229,95 +185,7 @@ void putBlock(int, int x, int y, const uint8_t* buffer) {
   if (width > 0 && height > 0) kit::touched(x, y, x + width - 1, y + height - 1);
 }
 
-// ---- Mouse ----
-
-int detectMouse() { return platform::mouseAvailable() ? 1 : 0; }
-
-void enterMouse() {
-  // Like a driver reset: cursor hidden, nothing pending.
-  mouseEntered = true;
-  cursorShown = false;
-  pendingCount = 0;
-  platform::mouseStarted();
-}
-
-void defaultCursor() {}  // the arrow is the only cursor
-
-void hideCursor() {
-  if (mouseEntered) cursorShown = false;
-}
-
-void showCursor() {
-  if (mouseEntered) cursorShown = true;
-}
-
-void mouseStatus(int16_t& x, int16_t& y, int16_t& buttons) {
-  platform::pollEvents(true);
-  if (pendingCount > 0) {
-    x = pending[0].x;
-    y = pending[0].y;
-    buttons = pending[0].buttons;
-    std::copy(pending + 1, pending + pendingCount, pending);
-    --pendingCount;
-    ++pressesReported;
-    statusRepeatsPress = false;
-    return;
-  }
-  statusRepeatsPress = buttonsHeld != 0;
-  x = static_cast<int16_t>(pointerPosX);
-  y = static_cast<int16_t>(pointerPosY);
-  buttons = static_cast<int16_t>(buttonsHeld);
-}
-
-void exitMouse() {
-  hideCursor();
-  mouseEntered = false;
-}
-
 void delayMs(int milliseconds) { platform::delay(std::max(milliseconds, 0)); }
-
-// ---- Keyboard ----
-
-int biosKeyWaiting() {
-  platform::pollEvents(false);
-  return keyCount > 0 ? 1 : 0;
-}
-
-uint16_t biosReadKey() {
-  // Service 0 waits for a key; the program being asked to end, or the
-  // window's close button, ends the wait with 0.
-  while (!biosKeyWaiting()) {
-    if (quitFlag || closesWaiting > 0) return 0;
-    platform::waitForInput();
-  }
-  const uint16_t code = keyBuffer[keyHead];
-  lastKeyFlags = keyFlagBuffer[keyHead];
-  keyHead = (keyHead + 1) % keyBufferSize;
-  --keyCount;
-  return code;
-}
-
-bool quitRequested() {
-  if (!quitFlag) platform::pollEvents(false);
-  return quitFlag;
-}
-
-bool closeWaiting() {
-  if (closesWaiting == 0) platform::pollEvents(false);
-  return closesWaiting > 0;
-}
-
-void takeClose() {
-  if (closesWaiting > 0) --closesWaiting;
-}
-
-int takeWheelNotch() {
-  if (wheelWaiting == 0) platform::pollEvents(false);
-  if (wheelWaiting == 0) return 0;
-  const int notch = wheelWaiting > 0 ? 1 : -1;
-  wheelWaiting -= notch;
-  return notch;
-}
 
 // ---- Read-back ----
 
@@ -325,56 +193,9 @@ uint8_t pixelAt(int x, int y) { return onScreen(x, y) ? pixels[y * screenWidth +
 
 const uint8_t* frameBuffer() { return pixels; }
 
-bool cursorVisible() { return mouseEntered && cursorShown; }
-
 // ---- Inner state (kit.h) ----
 
 namespace kit {
-
-void pointerMoved(int x, int y) {
-  clampPointer(x, y);
-  pointerPosX = x;
-  pointerPosY = y;
-}
-
-void buttonPressed(int x, int y, int button) {
-  pointerMoved(x, y);
-  buttonsHeld |= button;
-  if (pendingCount > 0 && pending[pendingCount - 1].open) {
-    pending[pendingCount - 1].buttons = static_cast<int16_t>(pending[pendingCount - 1].buttons | button);
-    return;
-  }
-  if (pendingCount == maxPendingPresses) return;
-  pending[pendingCount++] = {static_cast<int16_t>(pointerPosX), static_cast<int16_t>(pointerPosY),
-                             static_cast<int16_t>(buttonsHeld), true};
-}
-
-void buttonReleased(int button) {
-  buttonsHeld &= ~button;
-  if (pendingCount > 0) pending[pendingCount - 1].open = false;
-}
-
-void keyTyped(uint16_t code, unsigned flags) {
-  if (keyCount == keyBufferSize) return;
-  keyBuffer[(keyHead + keyCount) % keyBufferSize] = code;
-  keyFlagBuffer[(keyHead + keyCount) % keyBufferSize] = flags;
-  ++keyCount;
-}
-
-unsigned readKeyFlags() { return lastKeyFlags; }
-
-void closeRequested() { ++closesWaiting; }
-void endRequested() { quitFlag = true; }
-void wheelTurned(int notches) { wheelWaiting += notches; }
-
-int heldButtons() { return buttonsHeld; }
-int pointerX() { return pointerPosX; }
-int pointerY() { return pointerPosY; }
-
-bool pressPending() { return pendingCount > 0; }
-void dropPendingPresses() { pendingCount = 0; }
-unsigned pressNumber() { return pressesReported; }
-bool repeatsPress() { return statusRepeatsPress; }
 
 uint32_t argbOf(const uint8_t rgb[3]) {
   return 0xFF000000u | uint32_t{shownLevel(rgb[0])} << 16 | uint32_t{shownLevel(rgb[1])} << 8 |
@@ -390,19 +211,7 @@ void resetState() {
   std::memset(palette, 0, sizeof palette);
   changeEverything();
   setArrowDrawn(true);
-  mouseEntered = false;
-  cursorShown = false;
-  pointerPosX = screenWidth / 2;
-  pointerPosY = screenHeight / 2;
-  buttonsHeld = 0;
-  pendingCount = 0;
-  pressesReported = 0;
-  statusRepeatsPress = false;
-  keyHead = keyCount = 0;
-  lastKeyFlags = 0;
-  quitFlag = false;
-  closesWaiting = 0;
-  wheelWaiting = 0;
+  resetInputState();
   resetConsoleLine();
   resetWidgetStyle();
 }

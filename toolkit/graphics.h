@@ -2,8 +2,8 @@
 // palette of 6-bit red, green and blue values, the mouse and the keyboard.
 //
 // The programs draw into a plain framebuffer held here; a platform backend
-// (SDL2 for the real window, a scripted one for tests) shows it and feeds the
-// input. Every drawing service clips to the screen; rectangles are given by
+// (platform.h: SDL2 or Win32 for the real window, a windowless one for the
+// tests and plotshot) shows it and feeds the input. Every drawing service clips to the screen; rectangles are given by
 // two inclusive corners. Every `mode` the programs pass is 1 (replace).
 #pragma once
 

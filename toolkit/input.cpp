@@ -1,20 +1,15 @@
-// The input event layer of input.h.
+// The input event layer of input.h, over the input state of input_state.cpp.
 #include "input.h"
-
-#include <cstdlib>
 
 #include "graphics.h"
 #include "kit.h"
 #include "platform.h"
 
-int16_t mouseX = 0;
-int16_t mouseY = 0;
-int16_t mouseButtons = 0;
-
-void initMouse() {
-  if (detectMouse() == 0) std::exit(1);
+bool initMouse() {
+  if (detectMouse() == 0) return false;
   enterMouse();
   defaultCursor();
+  return true;
 }
 
 int pollMouse() {

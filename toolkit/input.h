@@ -31,7 +31,9 @@ extern int16_t mouseX;
 extern int16_t mouseY;
 extern int16_t mouseButtons;
 
-void initMouse();  // detectMouse, enterMouse, defaultCursor; cursor stays hidden
+// detectMouse, enterMouse, defaultCursor; the cursor stays hidden. False,
+// and nothing entered, when there is no mouse: the program says so and ends.
+bool initMouse();
 int pollMouse();   // 1 when a button is down
 int pollKey();     // the waiting key's code, or 0
 // Blocks (without using the processor) until a button is down or a key waits.

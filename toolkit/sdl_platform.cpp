@@ -100,8 +100,7 @@ bool initVideo() {
 int chooseScale() {
   SDL_Rect usable;
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
-  const int fitting = std::min(usable.w / screenWidth, (usable.h - frameAllowance) / screenHeight);
-  return std::max(fitting, 1);
+  return kit::fittingScale(usable.w, usable.h, 0, frameAllowance);
 }
 
 // The kit's arrow at `newScale` as the window's cursor; the kit draws it

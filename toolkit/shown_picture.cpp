@@ -1,8 +1,8 @@
 // What the window shows of the framebuffer (kit.h): the rectangles drawing
 // touched since the picture was last shown, narrowed to the pixels that
 // really differ from a copy of what was shown; the conversion of a
-// rectangle to window pixels at a whole scale; and the arrow, as the window
-// system's cursor or drawn into the picture.
+// rectangle to window pixels at a whole scale, and the window's first scale;
+// and the arrow, as the window system's cursor or drawn into the picture.
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
@@ -209,6 +209,11 @@ void setArrowDrawn(bool drawn) {
   arrowDrawn = drawn;
   arrowShown = {false, 0, 0};
   changeEverything();
+}
+
+int fittingScale(int areaWidth, int areaHeight, int frameWidth, int frameHeight) {
+  const int fitting = std::min((areaWidth - frameWidth) / screenWidth, (areaHeight - frameHeight) / screenHeight);
+  return std::clamp(fitting, 1, maxWindowScale);
 }
 
 }  // namespace kit

@@ -94,13 +94,9 @@ SIZE frameFor(int clientWidth, int clientHeight) {
 int chooseScale() {
   RECT work{};
   if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0)) return 1;
-  int scale = 1;
-  for (int candidate = 2; candidate <= 16; ++candidate) {
-    const SIZE frame = frameFor(screenWidth * candidate, screenHeight * candidate);
-    if (frame.cx > work.right - work.left || frame.cy > work.bottom - work.top) break;
-    scale = candidate;
-  }
-  return scale;
+  const SIZE frame = frameFor(screenWidth, screenHeight);
+  return kit::fittingScale(work.right - work.left, work.bottom - work.top, frame.cx - screenWidth,
+                           frame.cy - screenHeight);
 }
 
 // The kit's arrow as a cursor, at the picture's scale.

@@ -51,6 +51,8 @@ uint32_t scanHexOffset(FILE* in) {
   return negative ? 0u - magnitude : magnitude;
 }
 
+// archswap's refusals are kept exactly as it has always printed them,
+// misspellings included: scripts compare them.
 static int runArchswap(int argc, char** argv) {
   if (argc != 3) {
     return refuseUsage(archswapHelp);

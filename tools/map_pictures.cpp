@@ -9,7 +9,7 @@
 #include "graphics.h"
 #include "map_screen.h"
 #include "screen_colours.h"
-#include "stacked_planes.h"
+#include "stacked_colours.h"
 
 static_assert(sheetRowPitch == sheetMargin + thumbnailPixels + labelGap + fontCellHeight);
 static_assert(sheetMargin + sheetColumns * sheetColumnPitch <= screenWidth && sheetRowPitch <= screenHeight,

@@ -15,7 +15,7 @@
 #include "map_pictures.h"
 #include "png_file.h"
 #include "scenario.h"
-#include "scenario_file.h"
+#include "scenario_refusal.h"
 #include "system_files.h"
 #include "tool_help.h"
 #include "tool_support.h"
@@ -127,7 +127,7 @@ int pictureOf(const ShotRequest& request, FILE* input, Plane& cells, Planes& pla
   ScenarioCheck check = readScenarioIndex(input, header, index, scenarioPlaneCount, scenarioPlaneCount);
   if (check == ScenarioOk && !loadPlanes(input, index.data(), planes)) check = ScenarioReadError;
   if (check != ScenarioOk) {
-    say(scenarioRefusal(check), name);
+    say(scenarioRefusal(check, StartUpWording), name);
     return exitFailure;
   }
   picture = scenarioViewPicture(planes, request.plane < 0 ? 0 : request.plane);

@@ -3,6 +3,7 @@
 #include "console.h"
 #include "fileio.h"
 #include "replace_file.h"
+#include "scenario_refusal.h"
 #include "system_files.h"
 
 bool writePlaneAndClose(FileHandle& file, long offset, const Plane& cells) {
@@ -23,6 +24,7 @@ WholeWrite writeWholeFile(const char* path, const std::function<bool(FILE*)>& wr
   return written && closed ? WholeFileWritten : FileNotWritten;
 }
 
+// Kept in the two lines the tools have always printed it in.
 int refuseMapFileSize() {
   say("The map file is not the correct size. Aborting the\n");
   say("process.\n");
@@ -30,24 +32,7 @@ int refuseMapFileSize() {
 }
 
 bool acceptScenario(ScenarioCheck check, const char* name) {
-  switch (check) {
-    case ScenarioOk:
-      return true;
-    case ScenarioTooShort:
-      say("File %s is too short to be a scenario file. Exiting.\n", name);
-      return false;
-    case ScenarioBadEntryCount:
-      say("File %s has a bad index entry count. Exiting.\n", name);
-      return false;
-    case ScenarioPlaneOutside:
-      say("The map plane of file %s runs past its end. Exiting.\n", name);
-      return false;
-    case ScenarioPlanesOverlap:
-      say("The map plane of file %s overlaps its header or index. Exiting.\n", name);
-      return false;
-    case ScenarioReadError:
-      break;
-  }
-  say("Couldn't read file %s. Exiting.\n", name);
+  if (check == ScenarioOk) return true;
+  say(scenarioRefusal(check, MapToolWording), name);
   return false;
 }

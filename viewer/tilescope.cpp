@@ -98,7 +98,7 @@ int openArchiveAndMapFile(int argc, char** argv) {
   return checkMapFileLength(mapName);
 }
 
-void enterGraphics() {
+bool enterGraphics() {
   setGraphicsMode();
   showWindowTitle();
   readPalette(viewer.savedPalette, 0, 255);
@@ -111,12 +111,13 @@ void enterGraphics() {
   saveButton->draw();
   nextButton->draw();
   prevButton->draw();
-  initMouse();
+  if (!startMouse()) return false;
   showCursor();
 
   drawShownMap();
   drawCellPanel(cursorX, cursorY);
   drawCursorBox(cursorX, cursorY);
+  return true;
 }
 
 void runMainLoop() {
@@ -150,7 +151,7 @@ static int runTilescope(int argc, char** argv) {
   resetViewerSession();
   if (int code = openArchiveAndMapFile(argc, argv)) return code;
   if (!displayReady()) return failStartUp();
-  enterGraphics();
+  if (!enterGraphics()) return failStartUp();
   runMainLoop();
   shutDown();
   return exitSuccess;

@@ -10,7 +10,7 @@ Usage: editor_outside_change_test.py PATH/TO/fieldplan PATH/TO/plotdrop
 3. Two editors on one file: the second SAVE warns before it would undo the
    first.
 
-Needs root for part 1 (skipped otherwise). Exits 77 when Xvfb or xdotool is
+Needs root for case 1 (skipped otherwise). Exits 77 when Xvfb or xdotool is
 missing.
 """
 
@@ -163,7 +163,7 @@ def main():
                 os.chmod(workdir, 0o777)  # nobody makes its files here
                 replaced_by_roots_file(display, fieldplan, workdir)
         else:
-            print("part 1 skipped: needs root and setpriv")
+            print("case 1 skipped: needs root and setpriv")
         with tempfile.TemporaryDirectory() as workdir:
             plotdrop_beside_the_editor(display, fieldplan, plotdrop, workdir)
     with Display(width=1400) as display, tempfile.TemporaryDirectory() as workdir:

@@ -58,6 +58,13 @@ void buildColourLookup(uint32_t lookup[256]);  // ARGB8888 of every palette entr
 // pixels: pixel (x, y) lands at picture[y * scale * pitch + x * scale].
 void renderScaled(const uint32_t lookup[256], const Rect& area, int scale, uint32_t* picture, int pitch);
 
+// The window's first scale: the largest whole factor at which the picture,
+// with a window frame of frameWidth x frameHeight around it, fits a desktop
+// area of areaWidth x areaHeight; at least 1, at most maxWindowScale (a
+// scaled copy of the picture is kept, and it grows with the square).
+constexpr int maxWindowScale = 16;
+int fittingScale(int areaWidth, int areaHeight, int frameWidth, int frameHeight);
+
 // The kit's arrow, for the window system's cursor: its hot spot is its top
 // left pixel. renderArrow writes (arrowWidth * scale) x (arrowHeight * scale)
 // ARGB8888 pixels, row by row, 0 where the arrow is transparent.
@@ -73,6 +80,8 @@ void setArrowDrawn(bool drawn);
 void touched(int x1, int y1, int x2, int y2);
 void touchedEverything();
 
+// The mouse, the keys, the close requests and the wheel as at start-up.
+void resetInputState();
 // The console line of lineinput.h is forgotten.
 void resetConsoleLine();
 // The widgets' style is the editor's again (widgets.h).

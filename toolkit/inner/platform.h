@@ -1,5 +1,6 @@
 // What the kit asks of its backend. Exactly one backend is linked into a
-// program: sdl_platform.cpp (a real window) or headless_platform.cpp (tests).
+// program: a real window (sdl_platform.cpp, win32_platform.cpp on Windows)
+// or none (headless_platform.cpp: the tests and plotshot).
 // Internal to the kit; programs use graphics.h and input.h.
 #pragma once
 

@@ -1,6 +1,6 @@
 // The editor's own colours, beside the screen's (screen_colours.h): the
 // cells of OVERLAY..SMUDGE, the warning line and the chooser labels; and the
-// editor palette.
+// editor palette, which plotshot's pictures of a Scenario file use too.
 #pragma once
 
 #include <cstdint>
