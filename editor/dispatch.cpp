@@ -11,6 +11,7 @@
 #include "widget_registry.h"
 #include "stacked_planes.h"
 #include "owner_chooser.h"
+#include "recovery_journal.h"
 #include "scenario_file.h"
 #include "editor_session.h"
 #include "type_chooser.h"
@@ -65,7 +66,10 @@ static_assert(sizeof "CHANGED ON DISK!" - 1 <= warningLength);
 // CLOSE on the main screen: with changes that SAVE has not written, only a
 // second press ends the editor.
 static void closeEditor(const InputEvent& event) {
-  if (!session.unsavedChanges || confirmPress(closeButton, event, notSavedText)) session.running = 0;
+  if (!session.unsavedChanges || confirmPress(closeButton, event, notSavedText)) {
+    session.running = 0;
+    dropJournalAtExit();  // nothing unsaved, or the user chose to drop it
+  }
 }
 
 // After a chooser: repaint over it, and let the click that closed it act
@@ -193,6 +197,7 @@ void dispatch(InputEvent event, DispatchMode mode) {
       startConfirmTurn();
       dispatchMainScreen(event);
       closeStep();  // whatever this action changed is one step
+      journalTurn();
       endConfirmTurn();
       break;
     case TypeChooser: dispatchTypeChooser(event); break;

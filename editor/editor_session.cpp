@@ -3,11 +3,16 @@
 #include <memory>
 
 #include "history.h"
+#include "recovery_journal.h"
 #include "window_title.h"
 
 EditorSession session;
 
 void resetEditorSession() {
+  // A run cut short (only tests do that) is thrown away whole, journal and
+  // all; a test of a crash closes the journal first, which keeps it.
+  dropJournalAtExit();
+  closeJournal();
   useScenarioFile(nullptr);
   // Built again in place: a member added with its starting value is reset
   // with the rest, and the planes need no copy on the stack.

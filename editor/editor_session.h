@@ -21,12 +21,21 @@
 #include "screen_state.h"
 #include "widgets.h"
 
+struct RecoveryJournal;  // recovery_journal.h
+
 // One change of a cell, as the undo history keeps it (history.h).
 struct CellChange {
   uint8_t plane, x, y;
   uint16_t before, after;
 };
 using HistoryStep = std::vector<CellChange>;
+// What the history just did to the planes, for whoever keeps a record of it
+// (the recovery journal): a step closed (New), taken back (Undo) or made
+// again (Redo), with its cells as they changed, in order: for Undo, the
+// step's cells last first, each going from `before` = its value after the
+// step to `after` = its value before. Saved: the planes are the file's.
+enum class HistoryEvent : uint8_t { New, Undo, Redo, Saved };
+using HistoryListener = void (*)(HistoryEvent event, const HistoryStep& changes);
 
 struct EditorSession {
   // The loops: the main loop runs while `running`, an open chooser's while
@@ -70,6 +79,7 @@ struct EditorSession {
     HistoryStep building;  // the step the current action is making
     long long forgotten = 0;
     long long savedPosition = 0;  // the position the file holds; -1 none
+    HistoryListener listener = nullptr;  // told of each change (history.h)
   } history;
 
   // The panel's warning line: a line shown until the next SAVE or RELOAD
@@ -82,6 +92,10 @@ struct EditorSession {
   const char* coveredWarning = nullptr;
   const Button* armedBefore = nullptr;
   const char* shownBefore = nullptr;
+
+  // The recovery journal of the file (recovery_journal.h), made by
+  // start-up: its file, lock and writer, and the journal a start-up found.
+  std::unique_ptr<RecoveryJournal> journal;
 
   // The owner chooser's panel, which exists only while the chooser is open.
   std::unique_ptr<Windw> ownerFrame;

@@ -11,6 +11,8 @@
 #include "graphics.h"
 #include "widget_registry.h"
 #include "editor_session.h"
+#include "recovery_journal.h"
+#include "restore_question.h"
 #include "scenario_file.h"
 #include "scenario_refusal.h"
 #include "stacked_planes.h"
@@ -86,6 +88,8 @@ int startEditor(int argc, char** argv) {
   int result = loadOrCreate(argv[1]);
   if (result == keepRunning) result = checkDisplay();
   if (result != keepRunning) return result;
+  openJournal();
+  if (journalWaitsForAnswer()) session.panelWarning = restoreQuestionText;
 
   setGraphicsMode();
   updateWindowTitle();
@@ -105,6 +109,7 @@ int startEditor(int argc, char** argv) {
 }
 
 void runMainLoop() {
+  if (journalWaitsForAnswer()) askToRestore();
   while (session.running) {
     waitEvent(session.event);
     dispatch(session.event, MainScreen);
@@ -117,6 +122,7 @@ void shutDownEditor() {
   exitMouse();
   writePalette(session.savedPalette, 0, 255);
   restoreTextMode();
+  closeJournal();
   useScenarioFile(nullptr);
   say("Korvath Scenario Editor\nVersion 1.0\n");
   say("Made for the Korvath map makers by the fieldplan team.\n\n");

@@ -18,6 +18,10 @@ std::deque<Step>& steps() {
   return *history().steps;
 }
 
+void tell(HistoryEvent event, const Step& changes) {
+  if (history().listener) history().listener(event, changes);
+}
+
 long long position() { return history().forgotten + static_cast<long long>(history().applied); }
 
 void updateMark() { setUnsavedChanges(!history().building.empty() || position() != history().savedPosition); }
@@ -71,6 +75,7 @@ void closeStep() {
     ++h.forgotten;
   }
   updateMark();
+  tell(HistoryEvent::New, steps()[h.applied - 1]);
 }
 
 bool undoStep() {
@@ -80,6 +85,12 @@ bool undoStep() {
   for (auto c = step.rbegin(); c != step.rend(); ++c) session.planes[c->plane][c->x][c->y] = c->before;
   showStep(step);
   updateMark();
+  if (history().listener) {
+    Step undone;
+    undone.reserve(step.size());
+    for (auto c = step.rbegin(); c != step.rend(); ++c) undone.push_back({c->plane, c->x, c->y, c->after, c->before});
+    tell(HistoryEvent::Undo, undone);
+  }
   return true;
 }
 
@@ -90,6 +101,7 @@ bool redoStep() {
   for (const CellChange& c : step) session.planes[c.plane][c.x][c.y] = c.after;
   showStep(step);
   updateMark();
+  tell(HistoryEvent::Redo, step);
   return true;
 }
 
@@ -97,6 +109,7 @@ void markSaved() {
   closeStep();
   history().savedPosition = position();
   updateMark();
+  tell(HistoryEvent::Saved, {});
 }
 
 void markFileUnknown() {
@@ -104,6 +117,8 @@ void markFileUnknown() {
   history().savedPosition = noPosition;
   updateMark();
 }
+
+void listenToHistory(HistoryListener listener) { history().listener = listener; }
 
 size_t undoableSteps() { return history().applied; }
 size_t redoableSteps() { return steps().size() - history().applied; }

@@ -15,10 +15,17 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
+#include "editor_session.h"
 #include "scenario.h"
 
 constexpr size_t historyLimit = 10000;
+
+// Who keeps a record of what the history does (the recovery journal): one
+// listener at a time, nullptr for none; it is told after the unsaved mark
+// has been updated (HistoryEvent, editor_session.h).
+void listenToHistory(HistoryListener listener);
 
 void noteCellChange(int plane, int x, int y, uint16_t before, uint16_t after);
 // Notes every cell that differs from `before` (a RELOAD).

@@ -6,6 +6,7 @@ add_executable(editor_tests
   editor_close_guard_tests.cpp
   editor_dispatch_tests.cpp
   editor_history_tests.cpp
+  editor_journal_tests.cpp
   editor_keys_tests.cpp
   editor_map_view_tests.cpp
   editor_panel_tests.cpp
@@ -23,8 +24,10 @@ add_dependencies(editor_tests fieldplan plotshot)
 gtest_discover_tests(editor_tests DISCOVERY_TIMEOUT 30)
 
 add_window_test(editor_real_window editor_window_test.py $<TARGET_FILE:fieldplan>)
-# These two run the editor as another user and end it with signals: POSIX only.
+# These run the editor as another user and end it with signals: POSIX only.
 if(NOT WIN32)
   add_window_test(editor_outside_change editor_outside_change_test.py $<TARGET_FILE:fieldplan> $<TARGET_FILE:plotdrop>)
   add_window_test(editor_close_guard editor_close_guard_test.py $<TARGET_FILE:fieldplan>)
+  # kill -9 and a crash loop: the recovery journal brings the edits back.
+  add_window_test(editor_journal editor_journal_test.py $<TARGET_FILE:fieldplan>)
 endif()

@@ -180,7 +180,17 @@ ScratchDir::~ScratchDir() {
   std::filesystem::remove_all(root_, ignored);
 }
 
+void setEnvironment(const char* name, const std::string& value) {
+#ifdef _WIN32
+  _putenv_s(name, value.c_str());
+#else
+  setenv(name, value.c_str(), 1);
+#endif
+}
+
 void InScratchDir::SetUp() {
+  setEnvironment("XDG_STATE_HOME", stateHome.root());
+  setEnvironment("LOCALAPPDATA", stateHome.root());
   previousDir = std::filesystem::current_path();
   dir = scratch.root();
   std::filesystem::current_path(dir);

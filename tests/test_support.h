@@ -28,6 +28,9 @@ class ScratchDir {
   std::string root_;
 };
 
+// Sets an environment variable for this process and the programs it runs.
+void setEnvironment(const char* name, const std::string& value);
+
 // A test run with a scratch folder of its own as the working directory:
 // SetUp enters it, TearDown goes back to where the test began.
 class InScratchDir : public ::testing::Test {
@@ -35,6 +38,9 @@ class InScratchDir : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
   ScratchDir scratch;
+  // The user's state folder of the programs run (XDG_STATE_HOME, and
+  // LOCALAPPDATA on Windows), so that no test writes into a real home.
+  ScratchDir stateHome;
   std::filesystem::path dir;
   std::filesystem::path previousDir;
 };

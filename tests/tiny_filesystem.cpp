@@ -14,6 +14,7 @@ static const char* const fillerName = ".filler";
 // Windows mounts no file system of a given size: the tests skip.
 TinyFilesystem::TinyFilesystem(long) {}
 TinyFilesystem::~TinyFilesystem() = default;
+void TinyFilesystem::makeReadOnly() {}
 #else
 TinyFilesystem::TinyFilesystem(long bytes) {
   const std::string options = "size=" + std::to_string(bytes) + ",mode=0777";
@@ -22,6 +23,10 @@ TinyFilesystem::TinyFilesystem(long bytes) {
 
 TinyFilesystem::~TinyFilesystem() {
   if (mounted_) umount2(folder_.root().c_str(), MNT_DETACH);
+}
+
+void TinyFilesystem::makeReadOnly() {
+  if (mounted_) mount("tmpfs", folder_.root().c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr);
 }
 #endif
 

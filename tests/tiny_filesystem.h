@@ -19,6 +19,8 @@ class TinyFilesystem {
   // Takes every byte still free with a file of its own, or gives them back.
   void fill();
   void makeRoom();
+  // Mounts it again read-only: what it holds stays, nothing can change.
+  void makeReadOnly();
   // The names in the folder, to show that nothing was left behind.
   std::vector<std::string> names() const;
 

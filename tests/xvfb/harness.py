@@ -51,6 +51,7 @@ import signal
 import struct
 import subprocess
 import sys
+import tempfile
 import threading
 import time
 import traceback
@@ -268,6 +269,9 @@ class Program:
         self.display = display
         self.wine = str(argv[0]).endswith(".exe")
         full_env = run_env(argv[0])
+        # Journals and other state go to the display's own folder, never
+        # into a real home.
+        full_env["XDG_STATE_HOME"] = display.state_home
         full_env.update(env or {})
         argv = command(argv[0]) + list(argv[1:])
         full_env["DISPLAY"] = display.name
@@ -498,6 +502,8 @@ class Display:
         self.programs = []
         self.name = None
         self.env = None
+        self._state = tempfile.TemporaryDirectory(prefix="state-")
+        self.state_home = self._state.name
 
     def __enter__(self):
         # -noreset: by default the server resets whenever its last client
@@ -534,6 +540,7 @@ class Display:
     def __exit__(self, *exc):
         for program in self.programs:
             program.kill()
+        self._state.cleanup()
         if self.server and self.server.poll() is None:
             self.server.terminate()
             try:

@@ -1,0 +1,106 @@
+// What the recovery journal costs the editor: processor time (of the whole
+// process, so the journal's writer thread counts too) per edit and per
+// pointer motion over the map with a button held, with the journal on and,
+// as the yardstick in the same run, off. Run it in a folder on the disk the
+// journals would live on: the state folder is made in the working folder.
+//
+// An edit is a key dispatched on the main screen (t, then KILL on the same
+// OVERLAY cell, so each changes a cell): its redraw, its undo step and its
+// journal record. Every 64 edits the benchmark waits for the writer, so that
+// the processor time of its writes and syncs falls inside the measurement.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "dispatch.h"
+#include "editor_session.h"
+#include "fieldplan.h"
+#include "headless.h"
+#include "map_screen.h"
+#include "recovery_journal.h"
+#include "sample_data.h"
+
+namespace {
+
+constexpr int editsPerRound = 64;
+
+void setStateHome(const std::string& folder) {
+#ifdef _WIN32
+  _putenv_s("XDG_STATE_HOME", folder.c_str());
+  _putenv_s("LOCALAPPDATA", folder.c_str());
+#else
+  setenv("XDG_STATE_HOME", folder.c_str(), 1);
+#endif
+}
+
+// The editor started on a sample scenario, on the OVERLAY plane. Journal
+// off: the state folder would have to be made inside a regular file.
+void start(bool journalOn) {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::absolute("journal_bench");
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  writeFileBytes((folder / "scen.dat").string(), sampleScenario());
+  writeFileBytes((folder / "plain").string(), {1});
+  setStateHome(journalOn ? (folder / "state").string() : (folder / "plain" / "state").string());
+  headless::reset();
+  std::vector<std::string> args = {"fieldplan", (folder / "scen.dat").string()};
+  std::vector<char*> argv = {args[0].data(), args[1].data(), nullptr};
+  if (startEditor(2, argv.data()) != keepRunning) std::abort();
+  session.currentPlane = OverlayPlane;
+}
+
+InputEvent keyEvent(int16_t key) {
+  InputEvent event;
+  event.kind = KeyInput;
+  event.x = event.y = -1;
+  event.key = key;
+  return event;
+}
+
+void BM_Edit(benchmark::State& state) {
+  start(state.range(0) != 0);
+  const InputEvent tiberium = keyEvent(0x1474), kill = keyEvent(0x256B);
+  for (auto _ : state) {
+    for (int i = 0; i < editsPerRound / 2; ++i) {
+      dispatch(tiberium, MainScreen);
+      dispatch(kill, MainScreen);
+    }
+    drainJournal();
+  }
+  state.SetItemsProcessed(state.iterations() * editsPerRound);
+  state.SetLabel(state.range(0) ? "journal on" : "journal off");
+  resetEditorSession();
+}
+BENCHMARK(BM_Edit)->Arg(0)->Arg(1)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+
+// The current cell following the pointer, as a held left button drags it
+// across the map: no edit, so the journal has nothing to do.
+void BM_Motion(benchmark::State& state) {
+  start(state.range(0) != 0);
+  InputEvent motion;
+  motion.kind = MouseInput;
+  motion.buttons = 1;
+  int step = 0;
+  for (auto _ : state) {
+    for (int i = 0; i < editsPerRound; ++i) {
+      motion.x = static_cast<int16_t>(3 + 7 * (step % 64));
+      motion.y = static_cast<int16_t>(3 + 7 * ((step / 64) % 64));
+      motion.flags = step == 0 ? 0 : RepeatedInput;
+      ++step;
+      dispatch(motion, MainScreen);
+    }
+    drainJournal();
+  }
+  state.SetItemsProcessed(state.iterations() * editsPerRound);
+  state.SetLabel(state.range(0) ? "journal on" : "journal off");
+  resetEditorSession();
+}
+BENCHMARK(BM_Motion)->Arg(0)->Arg(1)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
