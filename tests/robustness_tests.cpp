@@ -35,14 +35,6 @@ namespace fs = std::filesystem;
 
 constexpr int secondsPerRun = 30;
 
-// Windows refuses to open a folder as a file, so a program given one says
-// it cannot open it, where POSIX systems open it and fail the read.
-#ifdef _WIN32
-constexpr bool foldersOpenAsFiles = false;
-#else
-constexpr bool foldersOpenAsFiles = true;
-#endif
-
 const std::string noDisplay =
     "Couldn't recognise your graphics card to initialise it.\nMake sure its VESA compatible. Exiting.\n";
 const std::string archswapBanner =
@@ -221,7 +213,8 @@ TEST(HostileScenarioFile, EveryProgramRefusesItUntouchedOrCopes) {
     EXPECT_TRUE(sameBytes(readFileBytes(scenario), c.file));
     const bool accepted = c.fieldplan == Scenario::Accepted;
     EXPECT_EQ(run.exitCode, accepted ? 0 : 1);
-    EXPECT_EQ(run.out, accepted ? "" : editorMessage(c.fieldplan, scenario));
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, accepted ? "" : editorMessage(c.fieldplan, scenario));
     EXPECT_EQ(fs::exists(picture), accepted);
   }
 }
@@ -378,7 +371,8 @@ TEST(HostileArchive, EveryProgramRefusesItUntouchedOrCopes) {
     const bool shown = c.tilescope == Viewer::Shown;
     EXPECT_EQ(run.exitCode, shown ? 0 : 1);
     if (!shown) {
-      EXPECT_EQ(run.out, viewerMessage(c.tilescope, archive));
+      EXPECT_EQ(run.out, "");
+      EXPECT_EQ(run.err, viewerMessage(c.tilescope, archive));
     }
     std::istringstream lines(shown ? run.out : "");
     std::string line;
@@ -404,7 +398,8 @@ TEST(HostileArchive, EveryProgramRefusesItUntouchedOrCopes) {
     run = runTool(PLOTSHOT_BIN, {"--all", archive, picture});
     EXPECT_TRUE(endedCleanly(run));
     EXPECT_EQ(run.exitCode, shown ? 0 : 1);
-    EXPECT_EQ(run.out, shown ? "" : viewerMessage(c.tilescope, archive));
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, shown ? "" : viewerMessage(c.tilescope, archive));
     EXPECT_EQ(fs::exists(picture), shown);
   }
 }
@@ -490,18 +485,15 @@ TEST(HostileMapFile, WrongLengthOrAFolder) {
     RunResult run = runTool(ARCHSWAP_BIN, {archive, map}, hex(BaseArchive::b) + "\n");
     EXPECT_TRUE(endedCleanly(run));
     EXPECT_EQ(run.exitCode, 1);
-    if (c.length || foldersOpenAsFiles) {
-      EXPECT_EQ(run.out, wrongMapSize);
-    }
+    // A folder is never opened as a file.
+    EXPECT_EQ(run.out, c.length ? wrongMapSize : "One of the named file does not exist. Exiting.\n");
     EXPECT_TRUE(sameBytes(readFileBytes(archive), archiveBytes));
     EXPECT_TRUE(mapUnchanged());
 
     run = runTool(PLOTDROP_BIN, {map, scenario});
     EXPECT_TRUE(endedCleanly(run));
     EXPECT_EQ(run.exitCode, 1);
-    if (c.length || foldersOpenAsFiles) {
-      EXPECT_EQ(run.out, wrongMapSize);
-    }
+    EXPECT_EQ(run.out, c.length ? wrongMapSize : "Could not open one of the specified files. Exiting.\n");
     EXPECT_TRUE(sameBytes(readFileBytes(scenario), scenarioBytes));
     EXPECT_TRUE(mapUnchanged());
 
@@ -547,12 +539,10 @@ TEST(HostileMapFile, FolderInPlaceOfTheArchiveOrTheScenarioFile) {
     std::vector<std::string> args;
     std::string output;
   } cases[] = {
-      {"tilescope", true, TILESCOPE_BIN, {folder, mapOut},
-       (foldersOpenAsFiles ? "Can't read file " : "Can't open file ") + folder + ".\n"},
+      {"tilescope", true, TILESCOPE_BIN, {folder, mapOut}, "Can't open file " + folder + ".\n"},
       {"archswap", false, ARCHSWAP_BIN, {folder, map}, "One of the named file does not exist. Exiting.\n"},
       {"fieldplan", true, FIELDPLAN_BIN, {folder}, "Can't open or create speficied file " + folder + ".\n"},
-      {"plotlift", false, PLOTLIFT_BIN, {folder, mapOut},
-       foldersOpenAsFiles ? "Couldn't read file " + folder + ". Exiting.\n" : "Couldn't open file " + folder + "\n"},
+      {"plotlift", false, PLOTLIFT_BIN, {folder, mapOut}, "Couldn't open file " + folder + "\n"},
       {"plotdrop", false, PLOTDROP_BIN, {map, folder}, "Could not open one of the specified files. Exiting.\n"},
   };
   for (const auto& c : cases) {
