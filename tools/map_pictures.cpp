@@ -70,12 +70,16 @@ IndexedPicture scenarioViewPicture(const Planes& planes, int topPlane) {
   return viewPicture();
 }
 
-IndexedPicture contactSheet(FILE* archive, const ArchiveMaps& maps) {
+int mapsPerSheet(int scale) { return (maxPictureSide / scale - sheetMargin) / sheetRowPitch * sheetColumns; }
+
+static_assert(sheetMargin + sheetColumns * sheetColumnPitch <= maxPictureSide / maxPictureScale,
+              "a sheet is never too wide");
+
+IndexedPicture contactSheet(FILE* archive, const ArchiveMaps& maps, int first, int count) {
   startScreen();
   buildPalette(savedPalette, {}, picturePalette);
   writePalette(picturePalette, 0, 255);
 
-  const int count = static_cast<int>(maps.mapRecords.size());
   const int rows = (count + sheetColumns - 1) / sheetColumns;
   IndexedPicture picture;
   picture.width = sheetMargin + std::min(count, sheetColumns) * sheetColumnPitch;
@@ -83,7 +87,7 @@ IndexedPicture contactSheet(FILE* archive, const ArchiveMaps& maps) {
   picture.palette = picturePalette;
   // Each row of thumbnails is drawn at the top of the screen when its first
   // pixel row is asked for; the rows below the last are the sheet's margin.
-  picture.row = [archive, &maps, count, width = picture.width, drawn = -1](int y, uint8_t* row) mutable {
+  picture.row = [archive, &maps, first, count, width = picture.width, drawn = -1](int y, uint8_t* row) mutable {
     const int band = y / sheetRowPitch;
     if (band != drawn) {
       drawn = band;
@@ -91,7 +95,7 @@ IndexedPicture contactSheet(FILE* archive, const ArchiveMaps& maps) {
       for (int column = 0; column < sheetColumns; ++column) {
         const int number = band * sheetColumns + column;
         if (number >= count) break;
-        const ArchiveEntry& entry = maps.index[maps.mapRecords[static_cast<size_t>(number)]];
+        const ArchiveEntry& entry = maps.index[maps.mapRecords[static_cast<size_t>(first + number)]];
         const uint32_t offset = archiveOffset(maps.header, entry);
         Plane cells{};
         if (std::fseek(archive, static_cast<long>(offset), SEEK_SET) != 0 || !readPlane(archive, cells)) return false;

@@ -36,6 +36,10 @@ bool encode(png_structp png, png_infop info, FILE* file, const IndexedPicture& p
   png_write_info(png, info);
   for (int y = 0; y < picture.height; ++y) {
     if (!picture.row(y, sourceRow)) return false;
+    if (scale == 1) {
+      png_write_row(png, sourceRow);
+      continue;
+    }
     for (int x = 0; x < picture.width * scale; ++x) scaledRow[x] = sourceRow[x / scale];
     for (int copy = 0; copy < scale; ++copy) png_write_row(png, scaledRow);
   }
