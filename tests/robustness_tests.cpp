@@ -49,18 +49,19 @@ RunResult runTool(const std::string& program, const std::vector<std::string>& ar
 
 // The graphical programs, as started where no display server runs. Under
 // Wine, a program started without DISPLAY can make no window.
-RunResult runWithoutDisplay(const std::string& program, const std::vector<std::string>& args) {
+RunResult runWithoutDisplay(const std::string& program, const std::vector<std::string>& args,
+                             int seconds = secondsPerRun) {
 #ifdef _WIN32
   const char* display = std::getenv("DISPLAY");
   const std::string saved = display ? display : "";
   _putenv("DISPLAY=");
-  RunResult run = runProgram(program, args, "", false, secondsPerRun);
+  RunResult run = runProgram(program, args, "", false, seconds);
   if (display) _putenv(("DISPLAY=" + saved).c_str());
   return run;
 #endif
   std::vector<std::string> words = {"-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "SDL_VIDEODRIVER", program};
   words.insert(words.end(), args.begin(), args.end());
-  return runProgram("env", words, "", false, secondsPerRun);
+  return runProgram("env", words, "", false, seconds);
 }
 
 // Whatever the file, the program ends by itself with an exit code of its
@@ -558,6 +559,58 @@ TEST(HostileMapFile, FolderInPlaceOfTheArchiveOrTheScenarioFile) {
   }
 }
 
+#ifndef _WIN32  // FIFOs
+// A FIFO or a folder at any path a program reads or writes is refused at
+// once: open would wait for a program at the FIFO's other end, which never
+// comes, and the programs seek in what they read. It stays as it was.
+TEST(HostilePath, AFifoOrAFolderIsRefusedWithoutWaiting) {
+  constexpr int seconds = 10;  // each run takes a fraction of a second
+  ScratchDir dir;
+  const std::string archive = dir.path("general.mix"), scenario = dir.path("scen.dat"), map = dir.path("new.map");
+  const std::string odd = dir.path("odd");
+  const Bytes archiveBytes = BaseArchive().bytes, scenarioBytes = sampleScenario();
+  ASSERT_TRUE(writeFileBytes(archive, archiveBytes));
+  ASSERT_TRUE(writeFileBytes(scenario, scenarioBytes));
+  ASSERT_TRUE(writeFileBytes(map, patternMap()));
+  const struct {
+    const char* what;
+    bool graphical;
+    std::string program;
+    std::vector<std::string> args;
+  } cases[] = {
+      {"fieldplan's Scenario file", true, FIELDPLAN_BIN, {odd}},
+      {"tilescope's archive", true, TILESCOPE_BIN, {odd, map}},
+      {"tilescope's map file", true, TILESCOPE_BIN, {archive, odd}},
+      {"archswap's archive", false, ARCHSWAP_BIN, {odd, map}},
+      {"archswap's map file", false, ARCHSWAP_BIN, {archive, odd}},
+      {"plotlift's Scenario file", false, PLOTLIFT_BIN, {odd, map}},
+      {"plotlift's map file", false, PLOTLIFT_BIN, {scenario, odd}},
+      {"plotdrop's map file", false, PLOTDROP_BIN, {odd, scenario}},
+      {"plotdrop's Scenario file", false, PLOTDROP_BIN, {map, odd}},
+      {"archlist's archive", false, ARCHLIST_BIN, {odd}},
+      {"plotshot's input", false, PLOTSHOT_BIN, {"--all", odd, dir.path("sheet.png")}},
+      {"plotshot's picture", false, PLOTSHOT_BIN, {map, odd}},
+  };
+  for (const bool fifo : {true, false}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(fifo ? "a FIFO as " : "a folder as ") + c.what);
+      fs::remove_all(odd);
+      ASSERT_EQ(fifo ? mkfifo(odd.c_str(), 0644) : mkdir(odd.c_str(), 0755), 0);
+      const RunResult run = c.graphical ? runWithoutDisplay(c.program, c.args, seconds)
+                                        : runProgram(c.program, c.args, hex(BaseArchive::b) + "\n", false, seconds);
+      EXPECT_TRUE(endedCleanly(run));
+      EXPECT_EQ(run.exitCode, 1);
+      EXPECT_NE(run.out + run.err, "");
+      EXPECT_TRUE(fifo ? fs::is_fifo(odd) : fs::is_directory(odd) && fs::is_empty(odd));
+      EXPECT_TRUE(sameBytes(readFileBytes(archive), archiveBytes));
+      EXPECT_TRUE(sameBytes(readFileBytes(scenario), scenarioBytes));
+      EXPECT_TRUE(sameBytes(readFileBytes(map), patternMap()));
+      EXPECT_FALSE(fs::exists(dir.path("sheet.png")));
+    }
+  }
+}
+#endif
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -843,6 +896,37 @@ TEST_F(FileChangedUnderTheEditor, AFailedReloadLeavesTheUnsavedMarkAsItWas) {
   EXPECT_STREQ(session.panelWarning, "RELOAD FAILED");
   EXPECT_EQ(headless::windowTitle(), "fieldplan - " + fileName);
 }
+
+// A FIFO or a folder put at the path: SAVE and RELOAD fail at once and say
+// so (open would wait on the FIFO for a writer that never comes); once it is
+// gone, SAVE creates the file as after a plain delete, and RELOAD reads it.
+#ifndef _WIN32  // FIFOs, and a file open in the editor renamed
+TEST_F(FileChangedUnderTheEditor, AFifoOrAFolderAtThePathFailsSaveUntilItIsGone) {
+  alarm(60);  // a hang ends the test run instead of stalling it
+  for (const bool fifo : {true, false}) {
+    SCOPED_TRACE(fifo ? "a FIFO" : "a folder");
+    startAndEdit();
+    ASSERT_EQ(std::rename(fileName.c_str(), "scen.bak"), 0);
+    ASSERT_EQ(fifo ? mkfifo(fileName.c_str(), 0644) : mkdir(fileName.c_str(), 0755), 0);
+    pressButton("SAVE");
+    EXPECT_STREQ(session.panelWarning, changedText);
+    pressButton("SAVE");
+    EXPECT_STREQ(session.panelWarning, "SAVE FAILED");
+    pressButton("RELOAD");
+    EXPECT_STREQ(session.panelWarning, "RELOAD FAILED");
+    EXPECT_EQ(headless::windowTitle(), "fieldplan - " + fileName + " *");
+    EXPECT_TRUE(fifo ? fs::is_fifo(fileName) : fs::is_directory(fileName));
+
+    ASSERT_TRUE(fs::remove(fileName));
+    pressButton("SAVE");
+    EXPECT_TRUE(saveWorked());
+    pressButton("RELOAD");
+    EXPECT_EQ(session.panelWarning, nullptr);
+    fs::remove("scen.bak");
+  }
+  alarm(0);
+}
+#endif
 
 TEST_F(FileChangedUnderTheEditor, SaveAfterTheFileVanished) {
   startAndEdit();
