@@ -163,7 +163,8 @@ TEST_F(ViewerPictureTest, AHugeContactSheetIsWrittenAsSeveralNumberedPictures) {
   }
   ASSERT_TRUE(writeFileBytes("huge.mix", archive));
 
-  const RunResult run = runPlotshot({"--all", "huge.mix", "sheet.png"});
+  // Some seconds of work; minutes where the machine is busy or sanitized.
+  const RunResult run = runProgram(PLOTSHOT_BIN, {"--all", "huge.mix", "sheet.png"}, "", false, 900);
   ASSERT_EQ(run.exitCode, 0);
   EXPECT_EQ(run.out + run.err, "");
   EXPECT_FALSE(std::filesystem::exists("sheet.png"));

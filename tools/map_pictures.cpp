@@ -40,12 +40,15 @@ IndexedPicture viewPicture() {
   return picture;
 }
 
+// A run of cells of one colour along a row is one box: an archive of tens
+// of thousands of maps is drawn in seconds.
 void drawThumbnail(const Plane& cells, int left, int top) {
   fillBox(1, mapBackgroundColour, left, top, left + thumbnailPixels - 1, top + thumbnailPixels - 1);
-  for (int x = 0; x < planeSide; ++x) {
-    for (int y = 0; y < planeSide; ++y) {
+  for (int y = 0; y < planeSide; ++y) {
+    for (int x = 0, end = 0; x < planeSide; x = end) {
       const int colour = mapCellColour(cells[x][y]);
-      if (colour >= 0) fillBox(1, colour, left + 2 * x, top + 2 * y, left + 2 * x + 1, top + 2 * y + 1);
+      for (end = x + 1; end < planeSide && mapCellColour(cells[end][y]) == colour;) ++end;
+      if (colour >= 0) fillBox(1, colour, left + 2 * x, top + 2 * y, left + 2 * end - 1, top + 2 * y + 1);
     }
   }
 }
