@@ -9,21 +9,21 @@ bool readArchiveMaps(FILE* file, const char* name, ArchiveMaps& archive) {
     case ArchiveOk:
       break;
     case ArchiveTooShort:
-      say("The file %s ends inside its header or index: it is not a game archive.\n", name);
+      sayError("The file %s ends inside its header or index: it is not a game archive.\n", name);
       return false;
     case ArchiveReadError:
-      say("Can't read file %s.\n", name);
+      sayError("Can't read file %s.\n", name);
       return false;
   }
   archive.fileLength = streamLength(file);
   if (archive.fileLength < 0) {
-    say("Can't read file %s.\n", name);
+    sayError("Can't read file %s.\n", name);
     return false;
   }
   for (uint32_t record = 0; record < archive.index.size(); ++record)
     if (isMapEntry(archive.header, archive.index[record], archive.fileLength)) archive.mapRecords.push_back(record);
   if (archive.mapRecords.empty()) {
-    say("The file %s holds no map.\n", name);
+    sayError("The file %s holds no map.\n", name);
     return false;
   }
   return true;

@@ -64,6 +64,7 @@ TEST_F(ArchlistTest, ASharedOffsetNamesTheFirstOtherRecordThere) {
                          "     3 0x00000004           0       8192 0x36           map 0\n");
 }
 
+// Refusals go to standard error, so that a listing piped on holds none.
 TEST_F(ArchlistTest, RefusesAsTilescopeDoesAndKnowsItsCommandLine) {
   ASSERT_TRUE(writeFileBytes("general.mix", sampleArchive()));
   ASSERT_TRUE(writeFileBytes("short.mix", cut(sampleArchive(), 20)));
@@ -71,7 +72,7 @@ TEST_F(ArchlistTest, RefusesAsTilescopeDoesAndKnowsItsCommandLine) {
   const struct {
     std::vector<std::string> args;
     int exitCode;
-    std::string out;
+    std::string err;
   } cases[] = {
       {{}, 2, "Usage: archlist [--maps] general.mix\n"},
       {{"general.mix", "general.mix"}, 2, "Usage: archlist [--maps] general.mix\n"},
@@ -81,10 +82,11 @@ TEST_F(ArchlistTest, RefusesAsTilescopeDoesAndKnowsItsCommandLine) {
       {{"--maps", "mapless.mix"}, 1, "The file mapless.mix holds no map.\n"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.out);
+    SCOPED_TRACE(c.err);
     const RunResult run = runProgram(ARCHLIST_BIN, c.args);
     EXPECT_EQ(run.exitCode, c.exitCode);
-    EXPECT_EQ(run.out, c.out);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, c.err);
   }
 }
 

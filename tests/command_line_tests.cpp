@@ -101,10 +101,14 @@ TEST_P(CommandLineTest, UnknownOptionsAreUsageErrors) {
       {"--help=all"},
       {"--"},  // "--" alone leaves no operand
   };
+  // The suite's own tools print their refusals on standard error, the five
+  // others on standard output.
+  const bool ownTool = std::string(p.name) == "archlist" || std::string(p.name) == "plotshot";
   for (const auto& args : refused) {
     RunResult run = runProgram(p.binary, args);
     EXPECT_EQ(run.exitCode, exitUsage) << args[0];
-    EXPECT_EQ(run.out, p.usage) << args[0];
+    EXPECT_EQ(ownTool ? run.err : run.out, p.usage) << args[0];
+    EXPECT_EQ(ownTool ? run.out : run.err, "") << args[0];
     EXPECT_TRUE(folderEmpty()) << args[0];
   }
 }

@@ -1,5 +1,6 @@
 // plotshot's command line and refusals: every refused run leaves no picture
-// (or the old one, untouched), and a full disk leaves no half picture.
+// (or the old one, untouched) and says why on standard error, and a full
+// disk leaves no half picture.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -53,7 +54,7 @@ TEST_F(PlotshotTest, RefusesWithoutLeavingAPicture) {
   const struct {
     std::vector<std::string> args;
     int exitCode;
-    std::string out;
+    std::string err;
   } cases[] = {
       {{}, 2, usage},
       {{"road.map"}, 2, usage},
@@ -86,14 +87,40 @@ TEST_F(PlotshotTest, RefusesWithoutLeavingAPicture) {
       {{"general.mix", "out.png"}, 1, "The file general.mix does not have the 6 index entries of a scenario.\n"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.out);
+    SCOPED_TRACE(c.err);
     const RunResult run = runProgram(PLOTSHOT_BIN, c.args);
     EXPECT_EQ(run.exitCode, c.exitCode);
-    EXPECT_EQ(run.out, c.out);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, c.err);
     EXPECT_FALSE(fs::exists("out.png"));
   }
   EXPECT_TRUE(sameBytes(readFileBytes("road.map"), patternMap()));
   EXPECT_FALSE(fs::exists("no"));
+}
+
+// A picture written to standard output, a file or a pipe, is the picture
+// and nothing else; a refusal writes nothing there.
+TEST_F(PlotshotTest, WritesToStandardOutputAndDownAPipe) {
+  SKIP_ON_WINDOWS("/dev/stdout and a shell");
+  ASSERT_TRUE(writeFileBytes("road.map", patternMap()));
+  ASSERT_EQ(runProgram(PLOTSHOT_BIN, {"road.map", "file.png"}).exitCode, 0);
+  const Bytes picture = readFileBytes("file.png");
+
+  RunResult run = runProgram(PLOTSHOT_BIN, {"road.map", "/dev/stdout"});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.err, "");
+  EXPECT_TRUE(sameBytes(Bytes(run.out.begin(), run.out.end()), picture));
+
+  run = runProgram("sh", {"-c", "{ \"$0\" \"$@\"; echo $? >code; } | cat >piped.png", PLOTSHOT_BIN, "road.map",
+                          "/dev/stdout"});
+  EXPECT_EQ(run.err, "");
+  EXPECT_TRUE(sameBytes(readFileBytes("code"), Bytes{'0', '\n'}));
+  EXPECT_TRUE(sameBytes(readFileBytes("piped.png"), picture));
+
+  run = runProgram(PLOTSHOT_BIN, {"missing.map", "/dev/stdout"});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "Can't open file missing.map.\n");
 }
 
 TEST(PlotshotFullDisk, AFailedWriteLeavesTheOldPictureWhole) {
@@ -107,7 +134,7 @@ TEST(PlotshotFullDisk, AFailedWriteLeavesTheOldPictureWhole) {
 
   const RunResult run = runProgram(PLOTSHOT_BIN, {"--all", "--scale", "4", archive, picture});
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_EQ(run.out.rfind("Couldn't write file " + picture, 0), 0u) << run.out;
+  EXPECT_EQ(run.err.rfind("Couldn't write file " + picture, 0), 0u) << run.err;
   EXPECT_TRUE(sameBytes(readFileBytes(picture), Bytes(1000, 7)));
   EXPECT_EQ(disk.names(), std::vector<std::string>{"sheet.png"});
 }

@@ -35,14 +35,6 @@ namespace fs = std::filesystem;
 
 constexpr int secondsPerRun = 30;
 
-// Windows refuses to open a folder as a file, so a program given one says
-// it cannot open it, where POSIX systems open it and fail the read.
-#ifdef _WIN32
-constexpr bool foldersOpenAsFiles = false;
-#else
-constexpr bool foldersOpenAsFiles = true;
-#endif
-
 const std::string noDisplay =
     "Couldn't recognise your graphics card to initialise it.\nMake sure its VESA compatible. Exiting.\n";
 const std::string archswapBanner =
@@ -57,18 +49,19 @@ RunResult runTool(const std::string& program, const std::vector<std::string>& ar
 
 // The graphical programs, as started where no display server runs. Under
 // Wine, a program started without DISPLAY can make no window.
-RunResult runWithoutDisplay(const std::string& program, const std::vector<std::string>& args) {
+RunResult runWithoutDisplay(const std::string& program, const std::vector<std::string>& args,
+                             int seconds = secondsPerRun) {
 #ifdef _WIN32
   const char* display = std::getenv("DISPLAY");
   const std::string saved = display ? display : "";
   _putenv("DISPLAY=");
-  RunResult run = runProgram(program, args, "", false, secondsPerRun);
+  RunResult run = runProgram(program, args, "", false, seconds);
   if (display) _putenv(("DISPLAY=" + saved).c_str());
   return run;
 #endif
   std::vector<std::string> words = {"-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "SDL_VIDEODRIVER", program};
   words.insert(words.end(), args.begin(), args.end());
-  return runProgram("env", words, "", false, secondsPerRun);
+  return runProgram("env", words, "", false, seconds);
 }
 
 // Whatever the file, the program ends by itself with an exit code of its
@@ -221,7 +214,8 @@ TEST(HostileScenarioFile, EveryProgramRefusesItUntouchedOrCopes) {
     EXPECT_TRUE(sameBytes(readFileBytes(scenario), c.file));
     const bool accepted = c.fieldplan == Scenario::Accepted;
     EXPECT_EQ(run.exitCode, accepted ? 0 : 1);
-    EXPECT_EQ(run.out, accepted ? "" : editorMessage(c.fieldplan, scenario));
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, accepted ? "" : editorMessage(c.fieldplan, scenario));
     EXPECT_EQ(fs::exists(picture), accepted);
   }
 }
@@ -378,7 +372,8 @@ TEST(HostileArchive, EveryProgramRefusesItUntouchedOrCopes) {
     const bool shown = c.tilescope == Viewer::Shown;
     EXPECT_EQ(run.exitCode, shown ? 0 : 1);
     if (!shown) {
-      EXPECT_EQ(run.out, viewerMessage(c.tilescope, archive));
+      EXPECT_EQ(run.out, "");
+      EXPECT_EQ(run.err, viewerMessage(c.tilescope, archive));
     }
     std::istringstream lines(shown ? run.out : "");
     std::string line;
@@ -404,7 +399,8 @@ TEST(HostileArchive, EveryProgramRefusesItUntouchedOrCopes) {
     run = runTool(PLOTSHOT_BIN, {"--all", archive, picture});
     EXPECT_TRUE(endedCleanly(run));
     EXPECT_EQ(run.exitCode, shown ? 0 : 1);
-    EXPECT_EQ(run.out, shown ? "" : viewerMessage(c.tilescope, archive));
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, shown ? "" : viewerMessage(c.tilescope, archive));
     EXPECT_EQ(fs::exists(picture), shown);
   }
 }
@@ -490,18 +486,15 @@ TEST(HostileMapFile, WrongLengthOrAFolder) {
     RunResult run = runTool(ARCHSWAP_BIN, {archive, map}, hex(BaseArchive::b) + "\n");
     EXPECT_TRUE(endedCleanly(run));
     EXPECT_EQ(run.exitCode, 1);
-    if (c.length || foldersOpenAsFiles) {
-      EXPECT_EQ(run.out, wrongMapSize);
-    }
+    // A folder is never opened as a file.
+    EXPECT_EQ(run.out, c.length ? wrongMapSize : "One of the named file does not exist. Exiting.\n");
     EXPECT_TRUE(sameBytes(readFileBytes(archive), archiveBytes));
     EXPECT_TRUE(mapUnchanged());
 
     run = runTool(PLOTDROP_BIN, {map, scenario});
     EXPECT_TRUE(endedCleanly(run));
     EXPECT_EQ(run.exitCode, 1);
-    if (c.length || foldersOpenAsFiles) {
-      EXPECT_EQ(run.out, wrongMapSize);
-    }
+    EXPECT_EQ(run.out, c.length ? wrongMapSize : "Could not open one of the specified files. Exiting.\n");
     EXPECT_TRUE(sameBytes(readFileBytes(scenario), scenarioBytes));
     EXPECT_TRUE(mapUnchanged());
 
@@ -547,12 +540,10 @@ TEST(HostileMapFile, FolderInPlaceOfTheArchiveOrTheScenarioFile) {
     std::vector<std::string> args;
     std::string output;
   } cases[] = {
-      {"tilescope", true, TILESCOPE_BIN, {folder, mapOut},
-       (foldersOpenAsFiles ? "Can't read file " : "Can't open file ") + folder + ".\n"},
+      {"tilescope", true, TILESCOPE_BIN, {folder, mapOut}, "Can't open file " + folder + ".\n"},
       {"archswap", false, ARCHSWAP_BIN, {folder, map}, "One of the named file does not exist. Exiting.\n"},
       {"fieldplan", true, FIELDPLAN_BIN, {folder}, "Can't open or create speficied file " + folder + ".\n"},
-      {"plotlift", false, PLOTLIFT_BIN, {folder, mapOut},
-       foldersOpenAsFiles ? "Couldn't read file " + folder + ". Exiting.\n" : "Couldn't open file " + folder + "\n"},
+      {"plotlift", false, PLOTLIFT_BIN, {folder, mapOut}, "Couldn't open file " + folder + "\n"},
       {"plotdrop", false, PLOTDROP_BIN, {map, folder}, "Could not open one of the specified files. Exiting.\n"},
   };
   for (const auto& c : cases) {
@@ -567,6 +558,58 @@ TEST(HostileMapFile, FolderInPlaceOfTheArchiveOrTheScenarioFile) {
     EXPECT_FALSE(fs::exists(mapOut));
   }
 }
+
+#ifndef _WIN32  // FIFOs
+// A FIFO or a folder at any path a program reads or writes is refused at
+// once: open would wait for a program at the FIFO's other end, which never
+// comes, and the programs seek in what they read. It stays as it was.
+TEST(HostilePath, AFifoOrAFolderIsRefusedWithoutWaiting) {
+  constexpr int seconds = 10;  // each run takes a fraction of a second
+  ScratchDir dir;
+  const std::string archive = dir.path("general.mix"), scenario = dir.path("scen.dat"), map = dir.path("new.map");
+  const std::string odd = dir.path("odd");
+  const Bytes archiveBytes = BaseArchive().bytes, scenarioBytes = sampleScenario();
+  ASSERT_TRUE(writeFileBytes(archive, archiveBytes));
+  ASSERT_TRUE(writeFileBytes(scenario, scenarioBytes));
+  ASSERT_TRUE(writeFileBytes(map, patternMap()));
+  const struct {
+    const char* what;
+    bool graphical;
+    std::string program;
+    std::vector<std::string> args;
+  } cases[] = {
+      {"fieldplan's Scenario file", true, FIELDPLAN_BIN, {odd}},
+      {"tilescope's archive", true, TILESCOPE_BIN, {odd, map}},
+      {"tilescope's map file", true, TILESCOPE_BIN, {archive, odd}},
+      {"archswap's archive", false, ARCHSWAP_BIN, {odd, map}},
+      {"archswap's map file", false, ARCHSWAP_BIN, {archive, odd}},
+      {"plotlift's Scenario file", false, PLOTLIFT_BIN, {odd, map}},
+      {"plotlift's map file", false, PLOTLIFT_BIN, {scenario, odd}},
+      {"plotdrop's map file", false, PLOTDROP_BIN, {odd, scenario}},
+      {"plotdrop's Scenario file", false, PLOTDROP_BIN, {map, odd}},
+      {"archlist's archive", false, ARCHLIST_BIN, {odd}},
+      {"plotshot's input", false, PLOTSHOT_BIN, {"--all", odd, dir.path("sheet.png")}},
+      {"plotshot's picture", false, PLOTSHOT_BIN, {map, odd}},
+  };
+  for (const bool fifo : {true, false}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(fifo ? "a FIFO as " : "a folder as ") + c.what);
+      fs::remove_all(odd);
+      ASSERT_EQ(fifo ? mkfifo(odd.c_str(), 0644) : mkdir(odd.c_str(), 0755), 0);
+      const RunResult run = c.graphical ? runWithoutDisplay(c.program, c.args, seconds)
+                                        : runProgram(c.program, c.args, hex(BaseArchive::b) + "\n", false, seconds);
+      EXPECT_TRUE(endedCleanly(run));
+      EXPECT_EQ(run.exitCode, 1);
+      EXPECT_NE(run.out + run.err, "");
+      EXPECT_TRUE(fifo ? fs::is_fifo(odd) : fs::is_directory(odd) && fs::is_empty(odd));
+      EXPECT_TRUE(sameBytes(readFileBytes(archive), archiveBytes));
+      EXPECT_TRUE(sameBytes(readFileBytes(scenario), scenarioBytes));
+      EXPECT_TRUE(sameBytes(readFileBytes(map), patternMap()));
+      EXPECT_FALSE(fs::exists(dir.path("sheet.png")));
+    }
+  }
+}
+#endif
 
 }  // namespace
 
@@ -853,6 +896,37 @@ TEST_F(FileChangedUnderTheEditor, AFailedReloadLeavesTheUnsavedMarkAsItWas) {
   EXPECT_STREQ(session.panelWarning, "RELOAD FAILED");
   EXPECT_EQ(headless::windowTitle(), "fieldplan - " + fileName);
 }
+
+// A FIFO or a folder put at the path: SAVE and RELOAD fail at once and say
+// so (open would wait on the FIFO for a writer that never comes); once it is
+// gone, SAVE creates the file as after a plain delete, and RELOAD reads it.
+#ifndef _WIN32  // FIFOs, and a file open in the editor renamed
+TEST_F(FileChangedUnderTheEditor, AFifoOrAFolderAtThePathFailsSaveUntilItIsGone) {
+  alarm(60);  // a hang ends the test run instead of stalling it
+  for (const bool fifo : {true, false}) {
+    SCOPED_TRACE(fifo ? "a FIFO" : "a folder");
+    startAndEdit();
+    ASSERT_EQ(std::rename(fileName.c_str(), "scen.bak"), 0);
+    ASSERT_EQ(fifo ? mkfifo(fileName.c_str(), 0644) : mkdir(fileName.c_str(), 0755), 0);
+    pressButton("SAVE");
+    EXPECT_STREQ(session.panelWarning, changedText);
+    pressButton("SAVE");
+    EXPECT_STREQ(session.panelWarning, "SAVE FAILED");
+    pressButton("RELOAD");
+    EXPECT_STREQ(session.panelWarning, "RELOAD FAILED");
+    EXPECT_EQ(headless::windowTitle(), "fieldplan - " + fileName + " *");
+    EXPECT_TRUE(fifo ? fs::is_fifo(fileName) : fs::is_directory(fileName));
+
+    ASSERT_TRUE(fs::remove(fileName));
+    pressButton("SAVE");
+    EXPECT_TRUE(saveWorked());
+    pressButton("RELOAD");
+    EXPECT_EQ(session.panelWarning, nullptr);
+    fs::remove("scen.bak");
+  }
+  alarm(0);
+}
+#endif
 
 TEST_F(FileChangedUnderTheEditor, SaveAfterTheFileVanished) {
   startAndEdit();

@@ -2,9 +2,19 @@
 // Scenario file: messages, exit codes, and every file byte for byte.
 #include <sys/stat.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
+
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -12,6 +22,7 @@
 #include "archswap.h"
 #include "fileio.h"
 #include "sample_data.h"
+#include "system_files.h"
 #include "test_support.h"
 
 namespace {
@@ -403,6 +414,123 @@ TEST_F(PlotTest, FewerThanTwoArgumentsIsAUsageError) {
     EXPECT_EQ(run.out, "Usage: plotdrop newmap.map scen.dat\n");
   }
   EXPECT_TRUE(sameBytes(readFileBytes(scenario), original));
+}
+
+// ---------------------------------------------------------------------------
+// A tool whose output is its own input, by whatever name, refuses to run and
+// leaves the file as it was.
+
+#ifdef _WIN32
+// The name of `path` on Wine's drive Z:, which shows the whole Unix tree;
+// "" outside Wine.
+std::string wineDriveZName(const std::string& path) {
+  using UnixName = char*(CDECL*)(const WCHAR*);
+  const auto unixName = reinterpret_cast<UnixName>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
+  if (!unixName) return "";
+  char* name = unixName(widened(path.c_str()).c_str());
+  if (!name) return "";
+  std::string onZ = std::string("Z:") + name;
+  HeapFree(GetProcessHeap(), 0, name);
+  std::replace(onZ.begin(), onZ.end(), '/', '\\');
+  return onZ;
+}
+#endif
+
+// Other names of the file `name` in `dir`; "" where the system has none.
+struct Spelling {
+  const char* what;
+  std::function<std::string(const ScratchDir& dir, const std::string& name)> make;
+};
+
+const Spelling spellings[] = {
+    {"the same name", [](const ScratchDir& dir, const std::string& name) { return dir.path(name); }},
+    {"through ..",
+     [](const ScratchDir& dir, const std::string& name) {
+       std::filesystem::create_directories(dir.path("sub"));
+       return dir.path("sub/../" + name);
+     }},
+#ifndef _WIN32
+    {"a symbolic link",
+     [](const ScratchDir& dir, const std::string& name) {
+       const std::string link = dir.path("symlink-" + name);
+       return symlink(dir.path(name).c_str(), link.c_str()) == 0 ? link : "";
+     }},
+    {"a hard link",
+     [](const ScratchDir& dir, const std::string& name) {
+       const std::string second = dir.path("hardlink-" + name);
+       return link(dir.path(name).c_str(), second.c_str()) == 0 ? second : "";
+     }},
+#else
+    {"another case",
+     [](const ScratchDir& dir, const std::string& name) {
+       std::string upper = name;
+       for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+       return dir.path(upper);
+     }},
+    {"drive Z:", [](const ScratchDir& dir, const std::string& name) { return wineDriveZName(dir.path(name)); }},
+#endif
+};
+
+TEST(OwnInput, EveryToolRefusesToWriteOverItsOwnInput) {
+  const struct {
+    const char* tool;
+    std::string program;
+    std::string file;  // the input, named again as the output
+    std::function<std::vector<std::string>(const std::string& file, const std::string& other)> args;
+    std::function<std::string(const std::string& file, const std::string& other)> message;
+    bool onStandardError;
+  } cases[] = {
+      {"plotlift", PLOTLIFT_BIN, "scen.dat",
+       [](const std::string& file, const std::string& other) { return std::vector<std::string>{file, other}; },
+       [](const std::string& file, const std::string& other) {
+         return "The map file " + other + " is the Scenario file " + file + " itself. Exiting.\n";
+       },
+       false},
+      {"plotdrop", PLOTDROP_BIN, "scen.dat",
+       [](const std::string& file, const std::string& other) { return std::vector<std::string>{other, file}; },
+       [](const std::string& file, const std::string& other) {
+         return "The map file " + other + " is the Scenario file " + file + " itself. Exiting.\n";
+       },
+       false},
+      {"archswap", ARCHSWAP_BIN, "general.mix",
+       [](const std::string& file, const std::string& other) { return std::vector<std::string>{file, other}; },
+       [](const std::string&, const std::string&) { return std::string("The map file is the archive itself. Exiting.\n"); },
+       false},
+      {"plotshot", PLOTSHOT_BIN, "road.map",
+       [](const std::string& file, const std::string& other) { return std::vector<std::string>{file, other}; },
+       [](const std::string& file, const std::string&) {
+         return "The picture would be written over its input " + file + ".\n";
+       },
+       true},
+      {"plotshot --all", PLOTSHOT_BIN, "general.mix",
+       [](const std::string& file, const std::string& other) {
+         return std::vector<std::string>{"--all", file, other};
+       },
+       [](const std::string& file, const std::string&) {
+         return "The picture would be written over its input " + file + ".\n";
+       },
+       true},
+  };
+  for (const auto& c : cases) {
+    for (const Spelling& spelling : spellings) {
+      SCOPED_TRACE(std::string(c.tool) + ", " + spelling.what);
+      ScratchDir dir;
+      const std::map<std::string, Bytes> files = {
+          {"scen.dat", sampleScenario()}, {"general.mix", sampleArchive()}, {"road.map", patternMap()}};
+      for (const auto& [name, bytes] : files) ASSERT_TRUE(writeFileBytes(dir.path(name), bytes));
+      const std::string other = spelling.make(dir, c.file);
+      if (other.empty()) {
+        ADD_FAILURE() << "no such name here";
+        continue;
+      }
+      const std::string file = dir.path(c.file);
+      const RunResult run = runProgram(c.program, c.args(file, other), "1a2b6\n");
+      EXPECT_EQ(run.exitCode, 1);
+      EXPECT_EQ(c.onStandardError ? run.err : run.out, c.message(file, other));
+      for (const auto& [name, bytes] : files) EXPECT_TRUE(sameBytes(readFileBytes(dir.path(name)), bytes)) << name;
+    }
+  }
 }
 
 }  // namespace

@@ -2,9 +2,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 #include "graphics.h"
+#include "handle_event.h"
 #include "headless.h"
+#include "input.h"
 #include "keys.h"
 #include "viewer_session.h"
 #include "viewer_support.h"
@@ -234,6 +241,119 @@ TEST_F(ViewerSaveTest, NothingIsWrittenWithoutSave) {
   EXPECT_EQ(runViewer({"general.mix", "fresh.map"}).code, 0);
   EXPECT_TRUE(std::filesystem::exists("fresh.map"));
   EXPECT_EQ(std::filesystem::file_size("fresh.map"), 0u);
+}
+
+// One press of SAVE straight to the viewer, as its main loop hands it on;
+// `held`: a repeat of the press before.
+void pressSave(bool held = false) {
+  InputEvent event;
+  event.kind = MouseInput;
+  event.x = saveX;
+  event.y = saveY;
+  event.buttons = 1;
+  event.flags = held ? RepeatedInput : 0;
+  handleEvent(event);
+}
+
+void pressNext() {
+  InputEvent event;
+  event.kind = KeyInput;
+  event.key = keyRight;
+  handleEvent(event);
+}
+
+const std::string changedText = "The map file changed on disk: SAVE again to overwrite it";
+
+testing::AssertionResult statusLineEmpty() { return areaIs(0, 452, screenWidth - 1, screenHeight - 1, 0); }
+
+// SAVE writes the map file now at the path, as other programs left it. A
+// file removed or emptied holds nothing to lose; a map another program wrote
+// there, in place or as a new file, is overwritten only by a second press
+// right after the first; a file that is no map file, a FIFO or a folder is
+// left as it is. The line under the map says what happened.
+TEST_F(ViewerSaveTest, SaveWritesTheMapFileNowAtThePath) {
+  enum Outcome { Written, Warned, Refused };
+  const struct {
+    const char* what;
+    std::function<void()> change;
+    Outcome outcome;
+    std::string status;  // the start of the line under the map
+  } cases[] = {
+      {"removed", [] { ASSERT_TRUE(std::filesystem::remove("out.map")); }, Written, ""},
+      {"emptied", [] { std::filesystem::resize_file("out.map", 0); }, Written, ""},
+      {"rewritten with the same map", [] { ASSERT_TRUE(writeFileBytes("out.map", numberedMap(0))); }, Written, ""},
+      {"rewritten in place with another map", [] { ASSERT_TRUE(writeFileBytes("out.map", patternMap())); }, Warned,
+       changedText},
+      {"replaced by another map",
+       [] {
+         ASSERT_TRUE(writeFileBytes("other.map", patternMap()));
+         std::filesystem::rename("other.map", "out.map");
+       },
+       Warned, changedText},
+      {"replaced by a Scenario file",
+       [] {
+         ASSERT_TRUE(writeFileBytes("other.map", sampleScenario()));
+         std::filesystem::rename("other.map", "out.map");
+       },
+       Refused, "Map file not saved: it is 49206 bytes long, no map file"},
+      {"replaced by a folder",
+       [] {
+         std::filesystem::remove("out.map");
+         std::filesystem::create_directory("out.map");
+       },
+       Refused, "Map file not saved: "},
+#ifndef _WIN32
+      {"replaced by a FIFO",
+       [] {
+         std::filesystem::remove("out.map");
+         ASSERT_EQ(mkfifo("out.map", 0644), 0);
+       },
+       Refused, "Map file not saved: "},
+#endif
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    headless::reset();
+    writeMaps(2);
+    std::filesystem::remove_all("out.map");
+    headless::click(saveX, saveY);
+    runUntilScriptEnds({"general.mix", "out.map"});
+    ASSERT_EQ(readFileBytes("out.map"), numberedMap(0));
+    c.change();
+    const bool regular = std::filesystem::is_regular_file("out.map");
+    const Bytes before = regular ? readFileBytes("out.map") : Bytes{};
+
+    pressSave();
+    if (c.outcome == Written) {
+      EXPECT_TRUE(statusLineEmpty());
+      EXPECT_EQ(readFileBytes("out.map"), numberedMap(0));
+      continue;
+    }
+    EXPECT_TRUE(textShown(4, 458, c.status, 15, 0, c.outcome == Warned));
+    if (regular) {
+      EXPECT_EQ(readFileBytes("out.map"), before);
+    }
+    if (c.outcome == Refused) {
+      EXPECT_TRUE(regular || !std::filesystem::is_regular_file("out.map"));
+      continue;
+    }
+    // A held SAVE is one press; any other event takes the warning away, and
+    // the next SAVE warns again; only a second press right after writes.
+    pressSave(true);
+    EXPECT_EQ(readFileBytes("out.map"), before);
+    pressNext();
+    EXPECT_TRUE(statusLineEmpty());
+    pressSave();
+    EXPECT_TRUE(textShown(4, 458, c.status, 15, 0));
+    EXPECT_EQ(readFileBytes("out.map"), before);
+    pressSave();
+    EXPECT_TRUE(statusLineEmpty());
+    EXPECT_EQ(readFileBytes("out.map"), numberedMap(1));
+    // What was saved is what the next SAVE compares with.
+    pressSave();
+    EXPECT_TRUE(statusLineEmpty());
+  }
+  std::filesystem::remove_all("out.map");
 }
 
 }  // namespace

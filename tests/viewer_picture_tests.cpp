@@ -2,9 +2,12 @@
 // shows of it: the maps it pages through and the pixels of its map view.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <sstream>
 
+#include "fileio.h"
 #include "graphics.h"
 #include "headless.h"
 #include "keys.h"
@@ -132,6 +135,75 @@ TEST_F(ViewerPictureTest, TheContactSheetShowsEveryMapWithItsOffset) {
     const int length = static_cast<int>(hex(viewer.mapOffset).size());
     EXPECT_TRUE(sameBlock(sheet, left, top + 132, 540, 170, 8 * length + 8, 14));
   }
+}
+
+// A PNG header's numbers are big-endian.
+uint32_t bigEndian32(const uint8_t* p) {
+  return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 | static_cast<uint32_t>(p[2]) << 8 | p[3];
+}
+
+// The format allows 65,535 maps; the sheet of so many is written as several
+// pictures that common viewers open, at most 16,384 pixels on a side: 424
+// maps each at scale 1, sheet-001.png to sheet-155.png, the maps going on
+// from one to the next.
+TEST_F(ViewerPictureTest, AHugeContactSheetIsWrittenAsSeveralNumberedPictures) {
+  // Records take three 8 KB blocks by turns: the offsets under the maps
+  // tell a picture's first map apart.
+  constexpr int count = 65535, perPicture = 424, pictures = 155;
+  Bytes archive(6 + 12 * count);
+  putLe16(archive.data(), count);
+  for (int record = 0; record < count; ++record) {
+    putLe32(archive.data() + 6 + 12 * record, static_cast<uint32_t>(record));
+    putLe32(archive.data() + 6 + 12 * record + 4, static_cast<uint32_t>(8192 * (record % 3)));
+    putLe32(archive.data() + 6 + 12 * record + 8, 8192);
+  }
+  for (int block = 0; block < 3; ++block) {
+    const Bytes map = mapBytes(static_cast<uint16_t>(0x20 + 0x30 * block));
+    archive.insert(archive.end(), map.begin(), map.end());
+  }
+  ASSERT_TRUE(writeFileBytes("huge.mix", archive));
+
+  // Some seconds of work; minutes where the machine is busy or sanitized.
+  const RunResult run = runProgram(PLOTSHOT_BIN, {"--all", "huge.mix", "sheet.png"}, "", false, 900);
+  ASSERT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.out + run.err, "");
+  EXPECT_FALSE(std::filesystem::exists("sheet.png"));
+  EXPECT_FALSE(std::filesystem::exists("sheet-156.png"));
+  std::vector<std::string> names;
+  for (int number = 1; number <= pictures; ++number) {
+    char name[32];
+    std::snprintf(name, sizeof name, "sheet-%03d.png", number);
+    names.push_back(name);
+    // The size from the PNG header: rows of four maps, the last one short.
+    const Bytes head = readFileBytes(name);
+    ASSERT_GE(head.size(), 24u) << name;
+    const int maps = number < pictures ? perPicture : count - (pictures - 1) * perPicture;
+    EXPECT_EQ(bigEndian32(head.data() + 16), 552u) << name;
+    EXPECT_EQ(bigEndian32(head.data() + 20), static_cast<uint32_t>((maps + 3) / 4 * 154 + 8)) << name;
+  }
+#ifndef _WIN32
+  if (std::system("command -v pngcheck >/dev/null") == 0) {
+    std::vector<std::string> args{"-q"};
+    args.insert(args.end(), names.begin(), names.end());
+    const RunResult check = runProgram("pngcheck", args);
+    EXPECT_EQ(check.exitCode, 0) << check.out;
+  }
+#endif
+
+  // Each picture decodes whole; the second goes on with map 424, whose
+  // offset is that of map 1, not of map 0.
+  const RgbPicture first = readPng(names[0]), second = readPng(names[1]), last = readPng(names.back());
+  ASSERT_EQ(first.height, 16332);
+  ASSERT_EQ(second.height, 16332);
+  EXPECT_EQ(last.height, 9248);
+  auto label = [](const RgbPicture& picture, int map) {
+    std::vector<uint8_t> pixels;
+    for (int y = 140; y < 154; ++y)
+      pixels.insert(pixels.end(), picture.at(8 + 136 * map, y), picture.at(8 + 136 * map + 128, y));
+    return pixels;
+  };
+  EXPECT_EQ(label(second, 0), label(first, 1));
+  EXPECT_NE(label(second, 0), label(first, 0));
 }
 
 }  // namespace

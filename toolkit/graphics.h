@@ -59,6 +59,9 @@ uint16_t biosReadKey();  // service 0: scan code high byte, character low byte
 
 // The program is asked to end (a signal): once asked, stays asked.
 bool quitRequested();
+// The number of the signal that asked (SIGTERM, ...), 0 when none did: a
+// program so ended exits with 128 + that number, as a shell reports it.
+int endingSignal();
 // A press of the window's close button waits to be taken; each press is one
 // CLOSE, taken once.
 bool closeWaiting();

@@ -37,7 +37,9 @@ void setMouseAvailable(bool available);
 //   press(x, y); hold(n); release()   n + 1 mouse events, the first at (x, y)
 //   press(a, b); move(c, d); release()  two events, at (a, b) then (c, d)
 // A key step while a button is held waits in the key buffer until the
-// button has been released (the mouse is polled first).
+// button has been released (the mouse is polled first). While that buffer is
+// full, key steps wait in the script, and the first step after them that is
+// no key is taken instead: as from a window system's queue, no key is lost.
 void click(int x, int y, int buttons = 1);  // press and release before the next poll
 void press(int x, int y, int buttons = 1);
 void hold(int polls);                       // polls of the held button before the next step
@@ -47,7 +49,7 @@ void key(uint16_t code, unsigned flags = 0);  // flags: kit::KeyRepeated, kit::K
 void type(const std::string& text);  // one key step per character; '\n' is Enter;
                                      // std::invalid_argument for bytes no key types
 void closeWindow();  // one press of the window's close button
-void endProgram();   // a signal asks the program to end
+void endProgram(int signal = 15);  // a signal (SIGTERM unless named) asks the program to end
 void wheel(int notches);  // positive towards the user
 int stepsLeft();
 

@@ -21,6 +21,7 @@ struct Step {
   uint16_t code = 0;
   unsigned keyFlags = 0;
   int notches = 0;
+  int signal = 0;
 };
 
 struct Machine {
@@ -68,7 +69,7 @@ void take(const Step& step) {
       kit::closeRequested();
       break;
     case StepKind::End:
-      kit::endRequested();
+      kit::endRequested(step.signal);
       break;
     case StepKind::Wheel:
       kit::wheelTurned(step.notches);
@@ -76,10 +77,17 @@ void take(const Step& step) {
   }
 }
 
+// As a window system's queue does: while the kit's key buffer is full a key
+// step waits in the script, and the first step after it that is no key is
+// taken instead, so that no key is dropped.
 void takeNextStep() {
-  if (machine().script.empty()) throw headless::ScriptExhausted();
-  const Step step = machine().script.front();
-  machine().script.pop_front();
+  std::deque<Step>& script = machine().script;
+  auto next = script.begin();
+  if (kit::keyBufferFull())
+    while (next != script.end() && next->kind == StepKind::Key) ++next;
+  if (next == script.end()) throw headless::ScriptExhausted();
+  const Step step = *next;
+  script.erase(next);
   take(step);
 }
 
@@ -156,7 +164,7 @@ void type(const std::string& text) {
 }
 
 void closeWindow() { add({StepKind::Close}); }
-void endProgram() { add({StepKind::End}); }
+void endProgram(int signal) { add({StepKind::End, 0, 0, 0, 0, 0, 0, 0, signal}); }
 void wheel(int notches) { add({StepKind::Wheel, 0, 0, 0, 0, 0, 0, notches}); }
 int stepsLeft() { return static_cast<int>(machine().script.size()); }
 

@@ -53,7 +53,7 @@ int keyHead = 0;
 int keyCount = 0;
 unsigned lastKeyFlags = 0;
 
-bool quitFlag = false;   // asked to end (a signal): stays set
+int endingSignalNumber = 0;  // asked to end by this signal: stays set
 int closesWaiting = 0;   // presses of the window's close button not yet taken
 int wheelWaiting = 0;    // wheel notches not yet taken, positive towards the user
 
@@ -120,7 +120,7 @@ uint16_t biosReadKey() {
   // Service 0 waits for a key; the program being asked to end, or the
   // window's close button, ends the wait with 0.
   while (!biosKeyWaiting()) {
-    if (quitFlag || closesWaiting > 0) return 0;
+    if (endingSignalNumber != 0 || closesWaiting > 0) return 0;
     platform::waitForInput();
   }
   const uint16_t code = keyBuffer[keyHead];
@@ -131,8 +131,13 @@ uint16_t biosReadKey() {
 }
 
 bool quitRequested() {
-  if (!quitFlag) platform::pollEvents(false);
-  return quitFlag;
+  if (endingSignalNumber == 0) platform::pollEvents(false);
+  return endingSignalNumber != 0;
+}
+
+int endingSignal() {
+  quitRequested();
+  return endingSignalNumber;
 }
 
 bool closeWaiting() {
@@ -191,7 +196,10 @@ void keyTyped(uint16_t code, unsigned flags) {
 unsigned readKeyFlags() { return lastKeyFlags; }
 
 void closeRequested() { ++closesWaiting; }
-void endRequested() { quitFlag = true; }
+void endRequested(int signal) {
+  if (endingSignalNumber == 0) endingSignalNumber = signal;
+}
+bool keyBufferFull() { return keyCount == keyBufferSize; }
 void wheelTurned(int notches) { wheelWaiting += notches; }
 
 int heldButtons() { return buttonsHeld; }
@@ -215,7 +223,7 @@ void resetInputState() {
   statusRepeatsPress = false;
   keyHead = keyCount = 0;
   lastKeyFlags = 0;
-  quitFlag = false;
+  endingSignalNumber = 0;
   closesWaiting = 0;
   wheelWaiting = 0;
 }

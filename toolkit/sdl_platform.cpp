@@ -27,9 +27,9 @@
 // Last: with the X11 driver this brings in Xlib, whose macros nothing above
 // should see.
 #include <SDL_syswm.h>
+#include <signal.h>
 #if defined(SDL_VIDEO_DRIVER_X11) && defined(__linux__)
 #include <poll.h>
-#include <signal.h>
 #endif
 
 namespace {
@@ -63,6 +63,26 @@ constexpr Uint32 heldRefreshMs = 16;
 // Room left for a window frame and title bar when choosing the scale.
 constexpr int frameAllowance = 48;
 
+// The signal that asks the program to end (SIGINT, SIGTERM, SIGHUP), noted
+// by a handler of our own: SDL's would turn only two of them into a quit
+// event, which cannot be told from the one that follows the window's close
+// button. The wait below lets them in only inside its poll, so one that
+// comes just before still cuts the wait short.
+volatile sig_atomic_t caughtSignal = 0;
+
+extern "C" void noteSignal(int number) { caughtSignal = number; }
+
+void catchEndingSignals() {
+  struct sigaction action {};
+  action.sa_handler = noteSignal;
+  sigemptyset(&action.sa_mask);
+  for (const int number : {SIGINT, SIGTERM, SIGHUP}) sigaction(number, &action, nullptr);
+}
+
+void passOnSignal() {
+  if (caughtSignal != 0) kit::endRequested(caughtSignal);
+}
+
 bool initVideo() {
   if (videoReady) return true;
 #if defined(__linux__)
@@ -74,6 +94,8 @@ bool initVideo() {
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   // The window's close button is one press of CLOSE, not a quit.
   SDL_SetHint("SDL_QUIT_ON_LAST_WINDOW_CLOSE", "0");  // from SDL 2.0.22; see handle()
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  catchEndingSignals();
   videoReady = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
   // Where the window system has a surface of its own (shared memory on X11,
   // a DIB on Windows), show through it: SDL would otherwise put a renderer
@@ -246,8 +268,8 @@ unsigned modifiersOf(Uint16 mod) {
 
 // The event before this one was the window's close button. SDL follows it
 // with a quit event of its own when the hint below is not honoured; a quit
-// event that does not follow it is a signal (SIGINT, SIGTERM), which ends
-// the program at once.
+// event that does not follow it (the system ending the session) ends the
+// program at once, as SIGTERM does.
 bool closeJustPressed = false;
 
 void handle(const SDL_Event& event) {
@@ -255,7 +277,7 @@ void handle(const SDL_Event& event) {
   closeJustPressed = false;
   switch (event.type) {
     case SDL_QUIT:
-      if (!afterClose) kit::endRequested();
+      if (!afterClose) kit::endRequested(SIGTERM);
       break;
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
@@ -318,9 +340,20 @@ void handle(const SDL_Event& event) {
   }
 }
 
+// The next event SDL holds. While the kit's 15-key buffer is full a key
+// stays in SDL's queue, so that none is dropped however fast keys come;
+// the events after it (a button released, say) are taken meanwhile.
+bool takeEvent(SDL_Event& event) {
+  if (!kit::keyBufferFull()) return SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
+  return SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_KEYDOWN - 1) > 0 ||
+         SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_KEYDOWN + 1, SDL_LASTEVENT) > 0;
+}
+
 void drainEvents() {
+  SDL_PumpEvents();
   SDL_Event event;
-  while (SDL_PollEvent(&event)) handle(event);
+  while (takeEvent(event)) handle(event);
+  passOnSignal();
 }
 
 // SDL's own wait, when it reads an event from the X server, sends the window
@@ -336,23 +369,20 @@ bool waitOnConnection(SDL_Event& event) {
   SDL_VERSION(&info.version);
   if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
   pollfd connection{ConnectionNumber(info.info.x11.display), POLLIN, 0};
-  // SDL turns SIGINT and SIGTERM into a quit event at the next pump. They
-  // are let in only inside the poll, so one that comes just before it still
-  // cuts the wait short.
+  // The ending signals are let in only inside the poll (see caughtSignal).
   sigset_t ending, before;
   sigemptyset(&ending);
-  sigaddset(&ending, SIGINT);
-  sigaddset(&ending, SIGTERM);
+  for (const int number : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&ending, number);
   pthread_sigmask(SIG_BLOCK, &ending, &before);
-  int got = 0;
+  bool got = false;
   for (;;) {
     SDL_PumpEvents();  // reads all the connection holds, so the poll below sees only what is new
-    got = SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
-    if (got != 0) break;
+    got = takeEvent(event);
+    if (got || caughtSignal != 0) break;
     ppoll(&connection, 1, nullptr, &before);
   }
   pthread_sigmask(SIG_SETMASK, &before, nullptr);
-  return got > 0;
+  return got;
 #else
   (void)event;
   return false;
@@ -431,7 +461,12 @@ void waitForInput() {
   }
   present();
   SDL_Event event;
-  if (waitOnConnection(event) || SDL_WaitEvent(&event)) handle(event);
+  if (waitOnConnection(event))
+    handle(event);
+  else if (caughtSignal == 0)
+    // Elsewhere SDL waits; a signal, or a key waiting for room in the
+    // kit's buffer, is seen within this time.
+    (void)SDL_WaitEventTimeout(nullptr, 100);
   drainEvents();
 }
 

@@ -41,9 +41,11 @@ std::wstring title;
 ULONGLONG lastPresentTicks = 0;
 bool dpiAwarenessSet = false;
 int wheelRest = 0;  // wheel movement short of a whole notch
-// Set by the console's Ctrl+C or close, on a thread of its own; the window's
-// thread ends the program as a signal does elsewhere.
-std::atomic<bool> endAsked{false};
+// Set by the console's Ctrl+C or close, on a thread of its own, to the
+// number of the signal that stands for it elsewhere; the window's thread
+// ends the program as that signal does.
+std::atomic<int> endSignal{0};
+constexpr int hangUpSignal = 1, interruptSignal = 2, terminateSignal = 15;
 
 // While a button is held the program polls without waiting; the picture is
 // then shown at most this often so any drawing still follows.
@@ -364,24 +366,40 @@ bool registerWindowClass() {
 }
 
 void dispatch(const MSG& message) {
-  if (endAsked.exchange(false)) kit::endRequested();
+  if (const int signal = endSignal.exchange(0)) kit::endRequested(signal);
   if (message.message == WM_QUIT) {
-    kit::endRequested();
+    kit::endRequested(terminateSignal);
     return;
   }
   DispatchMessageW(&message);
 }
 
-BOOL WINAPI consoleControl(DWORD) {
-  endAsked = true;
+BOOL WINAPI consoleControl(DWORD type) {
+  endSignal = type == CTRL_C_EVENT || type == CTRL_BREAK_EVENT ? interruptSignal
+              : type == CTRL_CLOSE_EVENT                       ? hangUpSignal
+                                                               : terminateSignal;
   // Wakes the window's thread from its wait.
   if (window) PostMessageW(window, WM_NULL, 0, 0);
   return TRUE;
 }
 
+// The next message. While the kit's 15-key buffer is full a key stays in
+// the queue, so that none is dropped however fast keys come; the messages
+// after it (a button released, say) are taken meanwhile.
+bool takeMessage(MSG& message) {
+  if (!kit::keyBufferFull()) return PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE);
+  return PeekMessageW(&message, nullptr, 0, WM_KEYFIRST - 1, PM_REMOVE) ||
+         PeekMessageW(&message, nullptr, WM_KEYLAST + 1, 0xFFFFFFFF, PM_REMOVE);
+}
+
+// Blocks until a message can be taken.
+void waitMessage(MSG& message) {
+  while (!takeMessage(message)) WaitMessage();
+}
+
 void drainMessages() {
   MSG message;
-  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) dispatch(message);
+  while (takeMessage(message)) dispatch(message);
 }
 
 }  // namespace
@@ -460,11 +478,8 @@ void waitForInput() {
   }
   present();
   MSG message;
-  const BOOL got = GetMessageW(&message, nullptr, 0, 0);
-  if (got > 0)
-    dispatch(message);
-  else
-    kit::endRequested();
+  waitMessage(message);
+  dispatch(message);
   drainMessages();
 }
 
@@ -478,9 +493,11 @@ void delay(int milliseconds) {
   // The window keeps answering (painting, input queued for later) while the
   // timer runs.
   MSG message;
-  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+  for (;;) {
+    waitMessage(message);
     if (message.message == WM_TIMER && message.hwnd == window && message.wParam == delayTimerId) break;
     dispatch(message);
+    if (message.message == WM_QUIT) break;
   }
   KillTimer(window, delayTimerId);
 }

@@ -34,7 +34,7 @@ static int runArchlist(CommandLine& line) {
 
   FileHandle file(openFile(name, "rb"));
   if (!file) {
-    say("Can't open file %s.\n", name);
+    sayError("Can't open file %s.\n", name);
     return exitFailure;
   }
   ArchiveMaps archive;
@@ -66,6 +66,8 @@ static int runArchlist(CommandLine& line) {
 }
 
 int archlistMain(int argc, char** argv) {
+  // A program of the suite's own: its refusals go where a shell expects them.
+  sendErrorsToStandardError();
   CommandLine line = readCommandLine(argc, argv, archlistHelp);
   return finishConsole(line.ended() ? line.exitCode : runArchlist(line));
 }

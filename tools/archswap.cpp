@@ -61,6 +61,7 @@ static int runArchswap(int argc, char** argv) {
   FileHandle archive(openFile(argv[1], "rb+"));
   FileHandle map(openFile(argv[2], "rb"));
   if (!archive || !map) return refuse("One of the named file does not exist. Exiting.\n");
+  if (sameFile(archive.get(), map.get())) return refuse("The map file is the archive itself. Exiting.\n");
   if (mapLength != mapEntryBytes) return refuseMapFileSize();
 
   say("Map replacement program (map tools team) version 1.0a\n");

@@ -40,12 +40,15 @@ IndexedPicture viewPicture() {
   return picture;
 }
 
+// A run of cells of one colour along a row is one box: an archive of tens
+// of thousands of maps is drawn in seconds.
 void drawThumbnail(const Plane& cells, int left, int top) {
   fillBox(1, mapBackgroundColour, left, top, left + thumbnailPixels - 1, top + thumbnailPixels - 1);
-  for (int x = 0; x < planeSide; ++x) {
-    for (int y = 0; y < planeSide; ++y) {
+  for (int y = 0; y < planeSide; ++y) {
+    for (int x = 0, end = 0; x < planeSide; x = end) {
       const int colour = mapCellColour(cells[x][y]);
-      if (colour >= 0) fillBox(1, colour, left + 2 * x, top + 2 * y, left + 2 * x + 1, top + 2 * y + 1);
+      for (end = x + 1; end < planeSide && mapCellColour(cells[end][y]) == colour;) ++end;
+      if (colour >= 0) fillBox(1, colour, left + 2 * x, top + 2 * y, left + 2 * end - 1, top + 2 * y + 1);
     }
   }
 }
@@ -70,12 +73,16 @@ IndexedPicture scenarioViewPicture(const Planes& planes, int topPlane) {
   return viewPicture();
 }
 
-IndexedPicture contactSheet(FILE* archive, const ArchiveMaps& maps) {
+int mapsPerSheet(int scale) { return (maxPictureSide / scale - sheetMargin) / sheetRowPitch * sheetColumns; }
+
+static_assert(sheetMargin + sheetColumns * sheetColumnPitch <= maxPictureSide / maxPictureScale,
+              "a sheet is never too wide");
+
+IndexedPicture contactSheet(FILE* archive, const ArchiveMaps& maps, int first, int count) {
   startScreen();
   buildPalette(savedPalette, {}, picturePalette);
   writePalette(picturePalette, 0, 255);
 
-  const int count = static_cast<int>(maps.mapRecords.size());
   const int rows = (count + sheetColumns - 1) / sheetColumns;
   IndexedPicture picture;
   picture.width = sheetMargin + std::min(count, sheetColumns) * sheetColumnPitch;
@@ -83,7 +90,7 @@ IndexedPicture contactSheet(FILE* archive, const ArchiveMaps& maps) {
   picture.palette = picturePalette;
   // Each row of thumbnails is drawn at the top of the screen when its first
   // pixel row is asked for; the rows below the last are the sheet's margin.
-  picture.row = [archive, &maps, count, width = picture.width, drawn = -1](int y, uint8_t* row) mutable {
+  picture.row = [archive, &maps, first, count, width = picture.width, drawn = -1](int y, uint8_t* row) mutable {
     const int band = y / sheetRowPitch;
     if (band != drawn) {
       drawn = band;
@@ -91,7 +98,7 @@ IndexedPicture contactSheet(FILE* archive, const ArchiveMaps& maps) {
       for (int column = 0; column < sheetColumns; ++column) {
         const int number = band * sheetColumns + column;
         if (number >= count) break;
-        const ArchiveEntry& entry = maps.index[maps.mapRecords[static_cast<size_t>(number)]];
+        const ArchiveEntry& entry = maps.index[maps.mapRecords[static_cast<size_t>(first + number)]];
         const uint32_t offset = archiveOffset(maps.header, entry);
         Plane cells{};
         if (std::fseek(archive, static_cast<long>(offset), SEEK_SET) != 0 || !readPlane(archive, cells)) return false;

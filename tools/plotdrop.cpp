@@ -23,6 +23,10 @@ static int runPlotdrop(int argc, char** argv) {
     say("Could not open one of the specified files. Exiting.\n");
     return exitFailure;
   }
+  if (sameFile(map.get(), scenario.get())) {
+    say("The map file %s is the Scenario file %s itself. Exiting.\n", mapName, scenarioName);
+    return exitFailure;
+  }
   // A map file of any other length would leave part of the plane without
   // data from the file; refuse it as archswap does.
   if (streamLength(map.get()) != planeBytes) return refuseMapFileSize();

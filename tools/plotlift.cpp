@@ -21,6 +21,12 @@ static int runPlotlift(int argc, char** argv) {
     say("Couldn't open file %s\n", scenarioName);
     return exitFailure;
   }
+  // Through any spelling, link or second name: the map file would be written
+  // over the Scenario file it is read from.
+  if (isFileAt(scenario.get(), mapName)) {
+    say("The map file %s is the Scenario file %s itself. Exiting.\n", mapName, scenarioName);
+    return exitFailure;
+  }
   // Everything is read and checked before the map file is created, so a
   // refusal leaves no new or emptied map file behind.
   ScenarioHeader header;

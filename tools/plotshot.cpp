@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <string>
@@ -84,38 +85,36 @@ int readRequest(CommandLine& line, ShotRequest& request) {
   return 0;
 }
 
-// Reads the input as its options and its length say and makes its picture;
-// prints why and returns the exit code when the input is refused.
+// Reads the input as its options and its length say and makes its picture
+// (a contact sheet's pictures are made as they are written); prints why and
+// returns the exit code when the input is refused.
 int pictureOf(const ShotRequest& request, FILE* input, Plane& cells, Planes& planes, ArchiveMaps& archive,
               IndexedPicture& picture) {
   const char* name = request.input;
   if (request.all || request.offsetGiven) {
     if (!readArchiveMaps(input, name, archive)) return exitFailure;
-    if (request.all) {
-      picture = contactSheet(input, archive);
-      return 0;
-    }
+    if (request.all) return 0;
     for (uint32_t record : archive.mapRecords) {
       if (archiveOffset(archive.header, archive.index[record]) != request.offset) continue;
       if (std::fseek(input, static_cast<long>(request.offset), SEEK_SET) != 0 || !readPlane(input, cells)) {
-        say("Can't read file %s.\n", name);
+        sayError("Can't read file %s.\n", name);
         return exitFailure;
       }
       picture = mapViewPicture(cells);
       return 0;
     }
-    say("No map of %s starts at offset 0x%lx.\n", name, static_cast<unsigned long>(request.offset));
+    sayError("No map of %s starts at offset 0x%lx.\n", name, static_cast<unsigned long>(request.offset));
     return exitFailure;
   }
 
   const long long length = streamLength(input);
   if (length == planeBytes) {
     if (request.plane > 0) {
-      say("File %s is a map file: it has no %s plane.\n", name, planeNames[request.plane]);
+      sayError("File %s is a map file: it has no %s plane.\n", name, planeNames[request.plane]);
       return exitUsage;
     }
     if (std::fseek(input, 0, SEEK_SET) != 0 || !readPlane(input, cells)) {
-      say("Can't read file %s.\n", name);
+      sayError("Can't read file %s.\n", name);
       return exitFailure;
     }
     picture = mapViewPicture(cells);
@@ -127,11 +126,47 @@ int pictureOf(const ShotRequest& request, FILE* input, Plane& cells, Planes& pla
   ScenarioCheck check = readScenarioIndex(input, header, index, scenarioPlaneCount, scenarioPlaneCount);
   if (check == ScenarioOk && !loadPlanes(input, index.data(), planes)) check = ScenarioReadError;
   if (check != ScenarioOk) {
-    say(scenarioRefusal(check, StartUpWording), name);
+    sayError(scenarioRefusal(check, StartUpWording), name);
     return exitFailure;
   }
   picture = scenarioViewPicture(planes, request.plane < 0 ? 0 : request.plane);
   return 0;
+}
+
+// The pictures a contact sheet of `maps` maps goes to: the name given when
+// one picture holds them all, else that name numbered from 1 before its
+// ".png" (sheet-1.png, sheet-2.png, ...), the numbers padded to one width so
+// that the names sort in order.
+std::vector<std::string> sheetNames(const std::string& output, int maps, int perSheet) {
+  const int pictures = (maps + perSheet - 1) / perSheet;
+  if (pictures <= 1) return {output};
+  const size_t dot = output.size() >= 4 && strcasecmp(output.c_str() + output.size() - 4, ".png") == 0
+                         ? output.size() - 4
+                         : output.size();
+  const int width = static_cast<int>(std::to_string(pictures).size());
+  std::vector<std::string> names;
+  for (int number = 1; number <= pictures; ++number)
+    names.push_back(output.substr(0, dot) + formatted("-%0*d", width, number) + output.substr(dot));
+  return names;
+}
+
+// Writes one picture; prints why and returns false when it could not.
+bool writePicture(const char* output, const IndexedPicture& picture, int scale) {
+  std::string error;
+  switch (writeWholeFile(output, [&](FILE* file) { return writePng(file, picture, scale, error); })) {
+    case WholeFileWritten:
+      return true;
+    case FileNotCreated:
+      sayError("Couldn't create file %s.\n", output);
+      return false;
+    case FileNotWritten:
+      break;
+  }
+  if (error.empty())
+    sayError("Couldn't write file %s.\n", output);
+  else
+    sayError("Couldn't write file %s: %s.\n", output, error.c_str());
+  return false;
 }
 
 }  // namespace
@@ -142,11 +177,11 @@ static int runPlotshot(CommandLine& line) {
 
   FileHandle input(openFile(request.input, "rb"));
   if (!input) {
-    say("Can't open file %s.\n", request.input);
+    sayError("Can't open file %s.\n", request.input);
     return exitFailure;
   }
   if (isFileAt(input.get(), request.output)) {
-    say("The picture would be written over its input %s.\n", request.input);
+    sayError("The picture would be written over its input %s.\n", request.input);
     return exitFailure;
   }
   static Plane cells;
@@ -155,29 +190,34 @@ static int runPlotshot(CommandLine& line) {
   IndexedPicture picture;
   if (const int code = pictureOf(request, input.get(), cells, planes, archive, picture)) return code;
 
+  std::vector<std::string> outputs{request.output};
+  const int mapCount = static_cast<int>(archive.mapRecords.size());
+  const int perSheet = mapsPerSheet(request.scale);
+  if (request.all) outputs = sheetNames(request.output, mapCount, perSheet);
+  for (const std::string& output : outputs) {
+    if (isFileAt(input.get(), output.c_str())) {
+      sayError("The picture would be written over its input %s.\n", request.input);
+      return exitFailure;
+    }
+  }
+
   // Nothing is created before the input has been found sound; a picture
   // whose write fails leaves no file, or the old one, behind.
-  std::string error;
-  const WholeWrite result = writeWholeFile(
-      request.output, [&](FILE* file) { return writePng(file, picture, request.scale, error); });
-  restoreTextMode();
-  switch (result) {
-    case WholeFileWritten:
-      return exitSuccess;
-    case FileNotCreated:
-      say("Couldn't create file %s.\n", request.output);
-      return exitFailure;
-    case FileNotWritten:
-      break;
+  bool written = true;
+  for (size_t number = 0; number < outputs.size() && written; ++number) {
+    if (request.all) {
+      const int first = static_cast<int>(number) * perSheet;
+      picture = contactSheet(input.get(), archive, first, std::min(perSheet, mapCount - first));
+    }
+    written = writePicture(outputs[number].c_str(), picture, request.scale);
   }
-  if (error.empty())
-    say("Couldn't write file %s.\n", request.output);
-  else
-    say("Couldn't write file %s: %s.\n", request.output, error.c_str());
-  return exitFailure;
+  restoreTextMode();
+  return written ? exitSuccess : exitFailure;
 }
 
 int plotshotMain(int argc, char** argv) {
+  // A program of the suite's own: its refusals go where a shell expects them.
+  sendErrorsToStandardError();
   CommandLine line = readCommandLine(argc, argv, plotshotHelp);
   return finishConsole(line.ended() ? line.exitCode : runPlotshot(line));
 }

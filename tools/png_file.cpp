@@ -1,6 +1,7 @@
 #include "png_file.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <csetjmp>
 #include <vector>
@@ -33,9 +34,16 @@ bool encode(png_structp png, png_infop info, FILE* file, const IndexedPicture& p
   png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_set_PLTE(png, info, colours, 256);
+  // Runs of one colour are what these pictures hold: run-length matching
+  // packs them about as well as the default, in a third of the time.
+  png_set_compression_strategy(png, Z_RLE);
   png_write_info(png, info);
   for (int y = 0; y < picture.height; ++y) {
     if (!picture.row(y, sourceRow)) return false;
+    if (scale == 1) {
+      png_write_row(png, sourceRow);
+      continue;
+    }
     for (int x = 0; x < picture.width * scale; ++x) scaledRow[x] = sourceRow[x / scale];
     for (int copy = 0; copy < scale; ++copy) png_write_row(png, scaledRow);
   }

@@ -18,7 +18,7 @@ constexpr HelpLine plotshotOperands[] = {
 constexpr ProgramOption plotshotOptions[] = {
     {"--plane", "NAME", "plane on top: map (default), overlay, terrain, structures, units, smudge"},
     {"--offset", "HEX", "the map of the game archive at this archive offset (as archlist shows it)"},
-    {"--all", nullptr, "every map of the game archive on one contact sheet, with its offset"},
+    {"--all", nullptr, "every map of the game archive on a contact sheet, with its offset (numbered pictures when many)"},
     {"--scale", "N", "enlarge the picture N times, 1 to 8 (default 1)"},
 };
 

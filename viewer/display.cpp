@@ -30,14 +30,11 @@ constexpr int statusTop = 452;
 constexpr int statusTextX = 4;
 constexpr int statusTextY = 458;
 
-void drawSaveStatus(int error) {
+void drawSaveStatus(const std::string& text) {
   hideCursor();
   fillBox(1, 0, 0, statusTop, screenWidth - 1, screenHeight - 1);
-  if (error != 0) {
-    // One line under the map: 80 characters at most.
-    const std::string text = formatted("Map file not saved: %s", std::strerror(error)).substr(0, 80);
-    drawText(1, whiteColour, 0, text.c_str(), statusTextX, statusTextY);
-  }
+  // One line under the map: 80 characters at most.
+  if (!text.empty()) drawText(1, whiteColour, 0, text.substr(0, 80).c_str(), statusTextX, statusTextY);
   showCursor();
 }
 

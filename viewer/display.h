@@ -2,6 +2,8 @@
 // that reports a failed save, and the window title.
 #pragma once
 
+#include <string>
+
 #include "map_screen.h"
 
 // The map shown (viewer.mapCells) in the map view (map_screen.h).
@@ -9,7 +11,7 @@ void drawShownMap();
 // The panel for cell (x, y): its two bytes, its number, the map's offset.
 void drawCellPanel(int x, int y);
 
-// The line under the map view: the reason a save failed, or nothing.
-void drawSaveStatus(int error);  // an errno value; 0 clears the line
+// The line under the map view: what a SAVE found (map_file.h), or nothing.
+void drawSaveStatus(const std::string& text);
 // "tilescope - <archive> - map <n> of <count>"
 void showWindowTitle();

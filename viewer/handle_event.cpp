@@ -4,8 +4,10 @@
 
 #include "display.h"
 #include "graphics.h"
+#include "input.h"
 #include "key_help.h"
 #include "keys.h"
+#include "map_file.h"
 #include "paging.h"
 #include "tilescope_help.h"
 #include "viewer_session.h"
@@ -29,11 +31,21 @@ void handleEvent(InputEvent event) {
     drawCellPanel(x, y);
   }
 
+  // A SAVE that would overwrite what another program wrote to the map file
+  // waits for a second press as the very next event; any other event takes
+  // the warning away. A held SAVE is one press, never the second.
+  const bool armed = viewer.overwriteArmed;
+  viewer.overwriteArmed = false;
   if (saveButton->hit(event)) {
-    errno = 0;
-    bool saved = saveMap();
-    // A failure without errno still has to read as a failure.
-    drawSaveStatus(saved ? 0 : (errno != 0 ? errno : EIO));
+    if (armed && !isNewPress(event)) {
+      viewer.overwriteArmed = true;
+    } else {
+      const MapSave result = saveMap(armed);
+      viewer.overwriteArmed = result == MapSave::ChangedOnDisk;
+      drawSaveStatus(saveStatusText(result, errno));
+    }
+  } else if (armed) {
+    drawSaveStatus("");
   }
 
   if (nextButton->hit(event)) {

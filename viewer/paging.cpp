@@ -8,16 +8,6 @@ bool readMap() {
   return readPlane(viewer.archiveFile, viewer.mapCells);
 }
 
-// Start-up accepted the map file only empty or 8192 bytes long, so this
-// overwrites a whole map or fills an empty file; the data goes to the disk at
-// once, not at shutdown.
-bool saveMap() {
-  std::clearerr(viewer.mapFile);  // a failed save before must not fail this one
-  if (std::fseek(viewer.mapFile, 0, SEEK_SET) != 0) return false;
-  if (!writePlane(viewer.mapFile, viewer.mapCells)) return false;
-  return flushAndSync(viewer.mapFile);
-}
-
 static void showMapAt(int index) {
   viewer.mapIndex = index;
   viewer.mapOffset = archiveOffset(viewer.archiveHeader, viewer.mapEntries[viewer.mapIndex]);

@@ -12,6 +12,7 @@
 #include "fileio.h"
 #include "graphics.h"
 #include "handle_event.h"
+#include "map_file.h"
 #include "paging.h"
 #include "screen_colours.h"
 #include "viewer_session.h"
@@ -31,21 +32,10 @@ int failStartUp() {
   return exitFailure;
 }
 
-// An existing map file is opened without truncation; a new one is created
-// only when no file of that name exists, so nothing is ever emptied.
-FILE* openMapFile(const char* name) {
-  FILE* file = openFile(name, "rb+");
-  if (!file && errno == ENOENT) {
-    file = openFile(name, "wbx");
-    if (file) viewer.createdMapFile = name;
-  }
-  return file;
-}
-
 // SAVE writes the 8192 bytes of a map over the start of the map file, so a
 // file of any other length (a Scenario file given by mistake, say) is no map
 // file, and writing it would ruin it: such a file is refused untouched. An
-// empty file is a new map file; a device or pipe is written as it is.
+// empty file is a new map file; a device is written as it is.
 int checkMapFileLength(const char* name) {
   struct stat status;
   if (fstat(fileno(viewer.mapFile), &status) != 0) {
@@ -69,11 +59,12 @@ int openArchiveAndMapFile(int argc, char** argv) {
   const char* archivePath = argv[1];
   viewer.archiveFile = openFile(archivePath, "rb");
   const char* mapName = argc == 3 ? argv[2] : "new.map";
-  viewer.mapFile = openMapFile(mapName);
-  if (!viewer.mapFile) {
+  bool created = false;
+  if (!openMapFile(mapName, created)) {
     say("Can't open map file\n");
     return failStartUp();
   }
+  if (created) viewer.createdMapFile = mapName;
   if (!viewer.archiveFile) {
     say("Can't open file %s.\n", archivePath);
     return failStartUp();
@@ -95,7 +86,9 @@ int openArchiveAndMapFile(int argc, char** argv) {
     say("Can't read file %s.\n", archivePath);
     return failStartUp();
   }
-  return checkMapFileLength(mapName);
+  if (const int code = checkMapFileLength(mapName)) return code;
+  rememberMapFile();
+  return 0;
 }
 
 bool enterGraphics() {

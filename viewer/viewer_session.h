@@ -29,6 +29,15 @@ struct ViewerSession {
   FILE* mapFile = nullptr;
   std::string archiveName;  // last path component, for the window title
   std::string createdMapFile;
+  // The map file's path, which SAVE writes whatever file is there now
+  // (map_file.h); a SAVE that found another program's map there waits for
+  // a second press to overwrite it.
+  std::string mapFileName;
+  bool overwriteArmed = false;
+  // What the map file held when start-up opened it or SAVE last wrote it,
+  // where it is a regular file (a device is not read back).
+  bool mapOnDiskKnown = false;
+  uint64_t mapOnDiskDigest = 0;
 
   // The archive's map entries, in index order, and the map shown: its
   // position among them (32 bits: records may share data, so an archive can

@@ -69,7 +69,7 @@ const char* CommandLine::value(const char* name) const {
 }
 
 int refuseUsage(const ProgramHelp& help) {
-  say("%s", help.usage);
+  sayError("%s", help.usage);
   return exitUsage;
 }
 

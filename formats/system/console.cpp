@@ -6,24 +6,41 @@
 namespace {
 bool messageLost = false;
 std::string* messageCopy = nullptr;
-}
+bool errorsToStandardError = false;
 
-void copyMessagesTo(std::string* copy) { messageCopy = copy; }
-
-// These two are printf-style on purpose: the format attribute in console.h
-// lets the compiler check every call's arguments against its format, which
-// a parameter pack passed on to printf would lose.
-void say(const char* format, ...) {  // NOLINT(cert-dcl50-cpp)
-  va_list args, again;
-  va_start(args, format);
+void sayOn(FILE* stream, const char* format, va_list args) {
+  va_list again;
   va_copy(again, args);
-  if (std::vprintf(format, args) < 0) messageLost = true;
-  va_end(args);
+  if (std::vfprintf(stream, format, args) < 0) messageLost = true;
   if (messageCopy) {
     char text[1024];
     if (std::vsnprintf(text, sizeof text, format, again) > 0) *messageCopy += text;
   }
   va_end(again);
+}
+}  // namespace
+
+void copyMessagesTo(std::string* copy) { messageCopy = copy; }
+
+void sendErrorsToStandardError() { errorsToStandardError = true; }
+
+// These are printf-style on purpose: the format attribute in console.h
+// lets the compiler check every call's arguments against its format, which
+// a parameter pack passed on to printf would lose.
+void say(const char* format, ...) {  // NOLINT(cert-dcl50-cpp)
+  va_list args;
+  va_start(args, format);
+  sayOn(stdout, format, args);
+  va_end(args);
+}
+
+void sayError(const char* format, ...) {  // NOLINT(cert-dcl50-cpp)
+  va_list args;
+  va_start(args, format);
+  // Standard output first: a message after it there keeps its order.
+  if (errorsToStandardError && std::fflush(stdout) != 0) messageLost = true;
+  sayOn(errorsToStandardError ? stderr : stdout, format, args);
+  va_end(args);
 }
 
 void flushConsole() {
@@ -31,9 +48,10 @@ void flushConsole() {
 }
 
 int finishConsole(int exitCode) {
+  errorsToStandardError = false;  // the tests run several programs in one process
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) messageLost = true;
   if (!messageLost) return exitCode;
-  messageLost = false;  // the tests run several programs in one process
+  messageLost = false;
   std::clearerr(stdout);
   if (exitCode != exitSuccess) return exitCode;
   // Standard error is the last place left to tell; if that fails too, the

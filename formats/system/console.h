@@ -20,6 +20,11 @@ constexpr int exitUsage = 2;    // a wrong command line
 #endif
 
 void say(const char* format, ...) __attribute__((format(CONSOLE_FORMAT, 1, 2)));
+// A refusal or failure: on standard output, as the five programs of the
+// game's tools have always printed them, or on standard error once a
+// program of the suite's own (archlist, plotshot) has asked for that.
+void sayError(const char* format, ...) __attribute__((format(CONSOLE_FORMAT, 1, 2)));
+void sendErrorsToStandardError();
 // Flushes standard output (before reading an answer, say).
 void flushConsole();
 // Flushes standard output and returns `exitCode`; when a message was lost

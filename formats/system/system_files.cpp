@@ -28,13 +28,49 @@
 
 #ifndef _WIN32
 
-FILE* openFile(const char* name, const char* mode) { return std::fopen(name, mode); }
+// Opened without blocking: open waits for a program at a FIFO's other end,
+// which may never come. A FIFO or socket is taken only to be written (a pipe
+// the output goes down; without a reader the open fails at once), a folder
+// never, as on Windows: the programs seek in what they read and update.
+FILE* openFile(const char* name, const char* mode) {
+  const bool update = std::strchr(mode, '+') != nullptr;
+  int flags = O_NONBLOCK | (update ? O_RDWR : mode[0] == 'r' ? O_RDONLY : O_WRONLY);
+  if (mode[0] == 'w') flags |= O_CREAT | O_TRUNC;
+  if (mode[0] == 'a') flags |= O_CREAT | O_APPEND;
+  if (std::strchr(mode, 'x')) flags |= O_EXCL;
+  const int fd = open(name, flags, 0666);
+  if (fd < 0) return nullptr;
+  struct stat status {};
+  int refusal = 0;
+  if (fstat(fd, &status) != 0)
+    refusal = errno;
+  else if (S_ISDIR(status.st_mode))
+    refusal = EISDIR;
+  else if ((S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode)) && (update || mode[0] == 'r'))
+    refusal = ESPIPE;
+  else if (fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
+    refusal = errno;
+  const std::string streamMode = std::string(1, mode[0]) + (update ? "+" : "");
+  FILE* file = refusal ? nullptr : fdopen(fd, streamMode.c_str());
+  if (!file) {
+    if (!refusal) refusal = errno;
+    close(fd);
+    errno = refusal;
+  }
+  return file;
+}
 
 int removeFile(const char* name) { return std::remove(name); }
 
 bool renameOver(const char* from, const char* to) { return std::rename(from, to) == 0; }
 
-bool syncFile(FILE* file) { return fsync(fileno(file)) == 0; }
+// A pipe, a terminal or a character device holds nothing to sync.
+bool syncFile(FILE* file) {
+  struct stat status {};
+  if (fstat(fileno(file), &status) != 0) return false;
+  if (!S_ISREG(status.st_mode) && !S_ISBLK(status.st_mode)) return true;
+  return fsync(fileno(file)) == 0;
+}
 
 std::string fullPath(const char* path) {
   char resolved[PATH_MAX];
@@ -223,8 +259,11 @@ bool renameOver(const char* from, const char* to) {
   return false;
 }
 
+// A pipe or the console holds nothing to sync (and flushing a pipe would
+// wait for its reader).
 bool syncFile(FILE* file) {
   const intptr_t handle = _get_osfhandle(_fileno(file));
+  if (handle != -1 && GetFileType(reinterpret_cast<HANDLE>(handle)) != FILE_TYPE_DISK) return true;
   if (handle == -1 || !FlushFileBuffers(reinterpret_cast<HANDLE>(handle))) {
     setErrnoFromLastError();
     return false;

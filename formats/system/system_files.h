@@ -7,7 +7,9 @@
 #include <string>
 
 // fopen's modes ("rb", "rb+", "wb", "wb+x", ...); a trailing 'x' creates the
-// file only when no file of that name exists.
+// file only when no file of that name exists. Never blocks: a folder is
+// refused, and a FIFO unless it is opened only to be written and a reader
+// is at its other end.
 FILE* openFile(const char* name, const char* mode);
 // 0 on success, as std::remove.
 int removeFile(const char* name);
@@ -20,7 +22,8 @@ constexpr bool openFilesCanBeReplaced = false;
 #else
 constexpr bool openFilesCanBeReplaced = true;
 #endif
-// Pushes what the stream's file holds to the disk (after fflush).
+// Pushes what the stream's file holds to the disk (after fflush); true at
+// once for a pipe, a terminal or a device with nothing to sync.
 bool syncFile(FILE* file);
 // The absolute form of `path`, with symbolic links followed where the system
 // has them; `path` itself when it cannot be resolved.

@@ -14,9 +14,11 @@ void buttonReleased(int button);
 // How a key was typed: an auto-repeat of a key held down, Shift held.
 enum KeyFlag : unsigned { KeyRepeated = 1, KeyShifted = 2 };
 void keyTyped(uint16_t code, unsigned flags = 0);  // dropped when the 15-key buffer is full
+// The backends leave keys in the window system's queue meanwhile.
+bool keyBufferFull();
 unsigned readKeyFlags();  // the flags of the key biosReadKey returned last
 void closeRequested();    // the window's close button: one CLOSE
-void endRequested();      // asked to end at once (a signal)
+void endRequested(int signal);  // asked to end at once by a signal (its number)
 void wheelTurned(int notches);  // positive towards the user
 
 int heldButtons();    // buttons down now
