@@ -6,9 +6,9 @@
 #include "fileio.h"
 #include "plane.h"
 #include "scenario.h"
+#include "system_files.h"
 #include "tool_help.h"
 #include "tool_support.h"
-#include "system_files.h"
 
 static int runPlotdrop(int argc, char** argv) {
   if (argc < 3) {
@@ -32,12 +32,12 @@ static int runPlotdrop(int argc, char** argv) {
     return exitFailure;
   }
   Plane cells{};
-  if (std::fseek(map.get(), 0, SEEK_SET) != 0 || !readPlane(map.get(), cells)) {
+  if (seekFile(map.get(), 0, SEEK_SET) != 0 || !readPlane(map.get(), cells)) {
     say("Couldn't read file %s. Exiting.\n", mapName);
     return exitFailure;
   }
 
-  if (!writePlaneAndClose(scenario, static_cast<long>(index[0].offset), cells)) {
+  if (!writePlaneAndClose(scenario, index[0].offset, cells)) {
     say("Couldn't write file %s. Exiting.\n", scenarioName);
     return exitFailure;
   }

@@ -5,9 +5,9 @@
 #include "console.h"
 #include "plane.h"
 #include "scenario.h"
+#include "system_files.h"
 #include "tool_help.h"
 #include "tool_support.h"
-#include "system_files.h"
 
 static int runPlotlift(int argc, char** argv) {
   if (argc < 3) {
@@ -29,7 +29,7 @@ static int runPlotlift(int argc, char** argv) {
     return exitFailure;
   }
   Plane cells{};
-  if (std::fseek(scenario.get(), static_cast<long>(index[0].offset), SEEK_SET) != 0 ||
+  if (seekFile(scenario.get(), index[0].offset, SEEK_SET) != 0 ||
       !readPlane(scenario.get(), cells)) {
     say("Couldn't read file %s. Exiting.\n", scenarioName);
     return exitFailure;

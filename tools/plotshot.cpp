@@ -97,7 +97,7 @@ int pictureOf(const ShotRequest& request, FILE* input, Plane& cells, Planes& pla
     }
     for (uint32_t record : archive.mapRecords) {
       if (archiveOffset(archive.header, archive.index[record]) != request.offset) continue;
-      if (std::fseek(input, static_cast<long>(request.offset), SEEK_SET) != 0 || !readPlane(input, cells)) {
+      if (seekFile(input, request.offset, SEEK_SET) != 0 || !readPlane(input, cells)) {
         say("Can't read file %s.\n", name);
         return exitFailure;
       }
@@ -114,7 +114,7 @@ int pictureOf(const ShotRequest& request, FILE* input, Plane& cells, Planes& pla
       say("File %s is a map file: it has no %s plane.\n", name, planeNames[request.plane]);
       return exitUsage;
     }
-    if (std::fseek(input, 0, SEEK_SET) != 0 || !readPlane(input, cells)) {
+    if (seekFile(input, 0, SEEK_SET) != 0 || !readPlane(input, cells)) {
       say("Can't read file %s.\n", name);
       return exitFailure;
     }

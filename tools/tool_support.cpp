@@ -6,8 +6,8 @@
 #include "scenario_refusal.h"
 #include "system_files.h"
 
-bool writePlaneAndClose(FileHandle& file, long offset, const Plane& cells) {
-  const bool written = std::fseek(file.get(), offset, SEEK_SET) == 0 && writePlane(file.get(), cells) &&
+bool writePlaneAndClose(FileHandle& file, long long offset, const Plane& cells) {
+  const bool written = seekFile(file.get(), offset, SEEK_SET) == 0 && writePlane(file.get(), cells) &&
                        flushAndSync(file.get());
   const bool closed = std::fclose(file.release()) == 0;
   return written && closed;

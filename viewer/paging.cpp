@@ -1,10 +1,11 @@
 #include "paging.h"
 
 #include "fileio.h"
+#include "system_files.h"
 #include "viewer_session.h"
 
 bool readMap() {
-  if (std::fseek(viewer.archiveFile, static_cast<long>(viewer.mapOffset), SEEK_SET) != 0) return false;
+  if (seekFile(viewer.archiveFile, viewer.mapOffset, SEEK_SET) != 0) return false;
   return readPlane(viewer.archiveFile, viewer.mapCells);
 }
 
@@ -13,7 +14,7 @@ bool readMap() {
 // once, not at shutdown.
 bool saveMap() {
   std::clearerr(viewer.mapFile);  // a failed save before must not fail this one
-  if (std::fseek(viewer.mapFile, 0, SEEK_SET) != 0) return false;
+  if (seekFile(viewer.mapFile, 0, SEEK_SET) != 0) return false;
   if (!writePlane(viewer.mapFile, viewer.mapCells)) return false;
   return flushAndSync(viewer.mapFile);
 }

@@ -34,6 +34,10 @@ int removeFile(const char* name) { return std::remove(name); }
 
 bool renameOver(const char* from, const char* to) { return std::rename(from, to) == 0; }
 
+int seekFile(FILE* file, long long offset, int whence) { return fseeko(file, static_cast<off_t>(offset), whence); }
+
+long long tellFile(FILE* file) { return ftello(file); }
+
 bool syncFile(FILE* file) { return fsync(fileno(file)) == 0; }
 
 std::string fullPath(const char* path) {
@@ -222,6 +226,10 @@ bool renameOver(const char* from, const char* to) {
   setErrnoFromLastError();
   return false;
 }
+
+int seekFile(FILE* file, long long offset, int whence) { return _fseeki64(file, offset, whence); }
+
+long long tellFile(FILE* file) { return _ftelli64(file); }
 
 bool syncFile(FILE* file) {
   const intptr_t handle = _get_osfhandle(_fileno(file));

@@ -20,6 +20,10 @@ constexpr bool openFilesCanBeReplaced = false;
 #else
 constexpr bool openFilesCanBeReplaced = true;
 #endif
+// fseek and ftell with 64-bit offsets: long, which they take, is 32 bits on
+// Windows, where a file of 2 GB or more would be out of their reach.
+int seekFile(FILE* file, long long offset, int whence);
+long long tellFile(FILE* file);
 // Pushes what the stream's file holds to the disk (after fflush).
 bool syncFile(FILE* file);
 // The absolute form of `path`, with symbolic links followed where the system
