@@ -58,8 +58,8 @@ static int runArchswap(int argc, char** argv) {
     return refuseUsage(archswapHelp);
   }
   const long long mapLength = fileLength(argv[2]);
-  FileHandle archive(openFile(argv[1], "rb+"));
-  FileHandle map(openFile(argv[2], "rb"));
+  FileHandle archive(openFileOrSayInUse(argv[1], "rb+"));
+  FileHandle map(openFileOrSayInUse(argv[2], "rb"));
   if (!archive || !map) return refuse("One of the named file does not exist. Exiting.\n");
   if (mapLength != mapEntryBytes) return refuseMapFileSize();
 

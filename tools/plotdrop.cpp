@@ -17,8 +17,8 @@ static int runPlotdrop(int argc, char** argv) {
   const char* mapName = argv[1];
   const char* scenarioName = argv[2];
 
-  FileHandle map(openFile(mapName, "rb"));
-  FileHandle scenario(openFile(scenarioName, "rb+"));
+  FileHandle map(openFileOrSayInUse(mapName, "rb"));
+  FileHandle scenario(openFileOrSayInUse(scenarioName, "rb+"));
   if (!map || !scenario) {
     say("Could not open one of the specified files. Exiting.\n");
     return exitFailure;

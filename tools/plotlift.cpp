@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "console.h"
+#include "fileio.h"
 #include "plane.h"
 #include "scenario.h"
 #include "system_files.h"
@@ -16,7 +17,7 @@ static int runPlotlift(int argc, char** argv) {
   const char* scenarioName = argv[1];
   const char* mapName = argv[2];
 
-  FileHandle scenario(openFile(scenarioName, "rb"));
+  FileHandle scenario(openFileOrSayInUse(scenarioName, "rb"));
   if (!scenario) {
     say("Couldn't open file %s\n", scenarioName);
     return exitFailure;

@@ -140,7 +140,7 @@ static int runPlotshot(CommandLine& line) {
   ShotRequest request;
   if (const int code = readRequest(line, request)) return code;
 
-  FileHandle input(openFile(request.input, "rb"));
+  FileHandle input(openFileOrSayInUse(request.input, "rb"));
   if (!input) {
     say("Can't open file %s.\n", request.input);
     return exitFailure;

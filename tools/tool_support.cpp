@@ -16,8 +16,11 @@ bool writePlaneAndClose(FileHandle& file, long long offset, const Plane& cells) 
 WholeWrite writeWholeFile(const char* path, const std::function<bool(FILE*)>& write) {
   const ReplaceResult result = replaceFile(path, write);
   if (result == FileReplaced) return WholeFileWritten;
-  if (result == ReplaceFailed) return FileNotWritten;
-  FileHandle file(openFile(path, "wb"));
+  if (result == ReplaceFailed) {
+    sayIfInUse(path);
+    return FileNotWritten;
+  }
+  FileHandle file(openFileOrSayInUse(path, "wb"));
   if (!file) return FileNotCreated;
   const bool written = write(file.get()) && flushAndSync(file.get());
   const bool closed = std::fclose(file.release()) == 0;

@@ -34,7 +34,7 @@ int failStartUp() {
 // An existing map file is opened without truncation; a new one is created
 // only when no file of that name exists, so nothing is ever emptied.
 FILE* openMapFile(const char* name) {
-  FILE* file = openFile(name, "rb+");
+  FILE* file = openFileOrSayInUse(name, "rb+");
   if (!file && errno == ENOENT) {
     file = openFile(name, "wbx");
     if (file) viewer.createdMapFile = name;
@@ -67,7 +67,7 @@ int openArchiveAndMapFile(int argc, char** argv) {
     return refuseUsage(tilescopeHelp);
   }
   const char* archivePath = argv[1];
-  viewer.archiveFile = openFile(archivePath, "rb");
+  viewer.archiveFile = openFileOrSayInUse(archivePath, "rb");
   const char* mapName = argc == 3 ? argv[2] : "new.map";
   viewer.mapFile = openMapFile(mapName);
   if (!viewer.mapFile) {

@@ -1,6 +1,21 @@
 #include "fileio.h"
 
+#include <cerrno>
+
+#include "console.h"
 #include "system_files.h"
+
+FILE* openFileOrSayInUse(const char* name, const char* mode) {
+  FILE* file = openFile(name, mode);
+  if (!file) sayIfInUse(name);
+  return file;
+}
+
+void sayIfInUse(const char* name) {
+  if (errno != EBUSY) return;
+  say("File %s is in use by another program.\n", name);
+  errno = EBUSY;
+}
 
 long long streamLength(FILE* file) {
   const long long here = tellFile(file);

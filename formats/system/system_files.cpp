@@ -143,9 +143,11 @@ void setErrnoFromLastError() {
       errno = EEXIST;
       break;
     case ERROR_ACCESS_DENIED:
-    case ERROR_SHARING_VIOLATION:
-    case ERROR_LOCK_VIOLATION:
       errno = EACCES;
+      break;
+    case ERROR_SHARING_VIOLATION:  // another program holds the file
+    case ERROR_LOCK_VIOLATION:
+      errno = EBUSY;
       break;
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:
@@ -162,6 +164,15 @@ void setErrnoFromLastError() {
 HANDLE openHandle(const std::wstring& name, DWORD access, DWORD disposition) {
   return CreateFileW(name.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                      disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+// The read-only mark, checked here: Windows lets an administrator write a
+// marked file (and Wine lets root), where the programs refuse it to anyone,
+// as they refuse a file the user may not write on POSIX systems.
+bool markedReadOnly(const std::wstring& name) {
+  const DWORD attributes = GetFileAttributesW(name.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) &&
+         !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 FILE* streamOf(HANDLE handle, int flags, const char* mode) {
@@ -200,7 +211,12 @@ FILE* openFile(const char* name, const char* mode) {
       errno = EINVAL;
       return nullptr;
   }
-  const HANDLE handle = openHandle(widened(name), access, disposition);
+  const std::wstring wideName = widened(name);
+  if ((access & GENERIC_WRITE) && disposition != CREATE_NEW && markedReadOnly(wideName)) {
+    errno = EACCES;
+    return nullptr;
+  }
+  const HANDLE handle = openHandle(wideName, access, disposition);
   if (handle == INVALID_HANDLE_VALUE) {
     setErrnoFromLastError();
     return nullptr;
@@ -221,6 +237,10 @@ int removeFile(const char* name) {
 
 // The C library's rename refuses an existing target.
 bool renameOver(const char* from, const char* to) {
+  if (markedReadOnly(widened(to))) {  // the mark would go with the old file
+    errno = EACCES;
+    return false;
+  }
   if (MoveFileExW(widened(from).c_str(), widened(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
     return true;
   setErrnoFromLastError();
@@ -319,9 +339,12 @@ PathKind pathKind(const std::string& path) {
     return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? PathKind::Missing
                                                                           : PathKind::NotReplaceable;
   }
+  // A read-only file is written in place, which refuses it, as a file whose
+  // owner cannot be kept is on POSIX systems.
   BY_HANDLE_FILE_INFORMATION info;
   const bool regular = GetFileType(handle) == FILE_TYPE_DISK && GetFileInformationByHandle(handle, &info) &&
-                       !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && info.nNumberOfLinks <= 1;
+                       !(info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) &&
+                       info.nNumberOfLinks <= 1;
   CloseHandle(handle);
   return regular ? PathKind::Regular : PathKind::NotReplaceable;
 }

@@ -7,12 +7,15 @@
 #include <string>
 
 // fopen's modes ("rb", "rb+", "wb", "wb+x", ...); a trailing 'x' creates the
-// file only when no file of that name exists.
+// file only when no file of that name exists. On Windows a file marked
+// read-only is not opened for writing (EACCES), and a file another program
+// holds without sharing it fails with EBUSY.
 FILE* openFile(const char* name, const char* mode);
 // 0 on success, as std::remove.
 int removeFile(const char* name);
 // Moves `from` over `to`, replacing a file already there; true on success,
-// errno set otherwise. On Windows the move is written through to the disk.
+// errno set otherwise. On Windows the move is written through to the disk,
+// and a `to` marked read-only is refused (EACCES).
 bool renameOver(const char* from, const char* to);
 // Windows refuses to replace a file that is open, whatever the sharing.
 #ifdef _WIN32
@@ -61,6 +64,7 @@ FILE* createScratchBeside(const std::string& target, std::string& scratchName, b
 enum class PathKind {
   Missing,
   Regular,       // a regular file with no other hard link
-  NotReplaceable // a device, folder, or a file with other hard links
+  NotReplaceable // a device, folder, a file with other hard links, or on
+                 // Windows a file marked read-only
 };
 PathKind pathKind(const std::string& path);
