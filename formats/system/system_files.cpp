@@ -241,9 +241,18 @@ bool renameOver(const char* from, const char* to) {
     errno = EACCES;
     return false;
   }
-  if (MoveFileExW(widened(from).c_str(), widened(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+  const std::wstring target = widened(to);
+  if (MoveFileExW(widened(from).c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
     return true;
   setErrnoFromLastError();
+  // Windows denies a move over a file that any program holds open, sharing
+  // or not; only a file the user may not delete is denied for want of rights.
+  if (GetLastError() == ERROR_ACCESS_DENIED) {
+    const HANDLE probe = CreateFileW(target.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                     nullptr, OPEN_EXISTING, 0, nullptr);
+    if (probe != INVALID_HANDLE_VALUE) CloseHandle(probe);
+    if (probe != INVALID_HANDLE_VALUE || GetLastError() == ERROR_SHARING_VIOLATION) errno = EBUSY;
+  }
   return false;
 }
 
