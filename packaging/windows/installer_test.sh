@@ -51,6 +51,12 @@ path_before=$(registry_value 'HKCU\Environment' Path)
 python3 -m zipfile -e "$zip" "$scratch/zip"
 diff -r --exclude=Uninstall.exe "$scratch/zip" "$installed" || fail "the installer and the zip hold different files"
 [ -f "$installed/Uninstall.exe" ] || fail "no uninstaller"
+# The README as Windows' editors show it, for a Windows user: CR LF, and
+# nothing of Linux.
+for text in README.txt LICENSE.txt; do
+  [ "$(grep -c $'\r$' "$installed/$text")" -eq "$(wc -l <"$installed/$text")" ] || fail "$text has lines without CR LF"
+done
+! grep -qwE 'apt|apt-get|sudo|man|/usr' "$installed/README.txt" || fail "README.txt speaks of Linux"
 for program in "${programs[@]}"; do
   built=$(find "$build" -name "$program.exe" -not -path '*/_CPack_Packages/*' | head -1)
   cmp -s "$built" "$installed/$program.exe" || fail "$program.exe differs from the build's $built"
