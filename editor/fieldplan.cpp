@@ -8,6 +8,7 @@
 #include "dispatch.h"
 #include "display_check.h"
 #include "fieldplan_help.h"
+#include "fileio.h"
 #include "graphics.h"
 #include "widget_registry.h"
 #include "editor_session.h"
@@ -25,7 +26,7 @@
 // reading too, so RELOAD works on it.
 static FILE* openOrCreate(const char* name, bool& isNewFile) {
   isNewFile = false;
-  if (FILE* file = openFile(name, "rb+")) return file;
+  if (FILE* file = openFileOrSayInUse(name, "rb+")) return file;
   FILE* file = openFile(name, "wb+x");
   isNewFile = file != nullptr;
   return file;

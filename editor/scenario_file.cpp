@@ -1,5 +1,6 @@
 #include "scenario_file.h"
 
+#include <cerrno>
 #include <cstring>
 #include <memory>
 
@@ -12,6 +13,7 @@
 #include "window_title.h"
 
 static const char* const saveFailedText = "SAVE FAILED";
+static const char* const fileInUseText = "FILE IN USE";  // another program holds it (Windows)
 static const char* const reloadFailedText = "RELOAD FAILED";
 
 // Shows or clears the panel's warning line; the panel is repainted only when
@@ -72,11 +74,12 @@ bool saveToFile() {
   followPath();
   const ReplaceResult result = saveByReplacing();
   const bool saved = result == CannotReplace ? saveInPlace() : result == FileReplaced;
+  const bool inUse = !saved && errno == EBUSY;
   if (saved) {
     markSaved();
     rememberFileOnDisk();
   }
-  setWarning(saved ? nullptr : saveFailedText);
+  setWarning(saved ? nullptr : inUse ? fileInUseText : saveFailedText);
   return saved;
 }
 

@@ -1,13 +1,14 @@
 #include "window_title.h"
 
-#include <filesystem>
-
 #include "graphics.h"
 #include "editor_session.h"
+#include "system_files.h"
 
 std::string windowTitleText() {
   // The file's own name: a long path would push the mark out of sight.
-  std::string shown = std::filesystem::path(session.fileName).filename().string();
+  // Taken from the UTF-8 text itself: a path object would pass it through
+  // the local code page on Windows.
+  std::string shown = lastPathComponent(session.fileName);
   if (shown.empty()) shown = session.fileName;
   std::string title = "fieldplan - " + shown;
   if (session.unsavedChanges) title += " *";

@@ -1,6 +1,7 @@
 #include "archive.h"
 
 #include "fileio.h"
+#include "system_files.h"
 
 uint32_t dataStart(const ArchiveHeader& header) {
   return 6u + 12u * static_cast<uint32_t>(header.entryCount);
@@ -12,7 +13,7 @@ uint32_t archiveOffset(const ArchiveHeader& header, const ArchiveEntry& entry) {
 
 ArchiveCheck readArchiveIndex(FILE* file, ArchiveHeader& header, std::vector<ArchiveEntry>& index) {
   index.clear();
-  if (std::fseek(file, 0, SEEK_SET) != 0) return ArchiveReadError;
+  if (seekFile(file, 0, SEEK_SET) != 0) return ArchiveReadError;
   uint8_t head[archiveHeaderBytes];
   if (std::fread(head, 1, sizeof head, file) != sizeof head) {
     return std::ferror(file) ? ArchiveReadError : ArchiveTooShort;

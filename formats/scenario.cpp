@@ -1,6 +1,7 @@
 #include "scenario.h"
 
 #include "fileio.h"
+#include "system_files.h"
 
 void clearPlanes(Planes& planes) {
   for (int p = 0; p < scenarioPlaneCount; ++p)
@@ -20,7 +21,7 @@ ScenarioCheck readScenarioIndex(FILE* file, ScenarioHeader& header, std::vector<
                                 int planesNeeded, int exactCount) {
   index.clear();
   const long long length = streamLength(file);
-  if (length < 0 || std::fseek(file, 0, SEEK_SET) != 0) return ScenarioReadError;
+  if (length < 0 || seekFile(file, 0, SEEK_SET) != 0) return ScenarioReadError;
   uint8_t head[scenarioHeaderBytes];
   if (std::fread(head, 1, sizeof head, file) != sizeof head) {
     return std::ferror(file) ? ScenarioReadError : ScenarioTooShort;
@@ -58,7 +59,7 @@ bool loadPlanes(FILE* file, const IndexEntry* index, Planes& planes) {
   bool ok = true;
   for (int k = 0; k < scenarioPlaneCount; ++k) {
     std::clearerr(file);
-    if (std::fseek(file, static_cast<long>(index[k].offset), SEEK_SET) != 0) {
+    if (seekFile(file, index[k].offset, SEEK_SET) != 0) {
       ok = false;
       continue;
     }
@@ -70,7 +71,7 @@ bool loadPlanes(FILE* file, const IndexEntry* index, Planes& planes) {
 bool saveScenario(FILE* file, const ScenarioHeader& header, const IndexEntry* index,
                   const Planes& planes) {
   std::clearerr(file);
-  if (std::fseek(file, 0, SEEK_SET) != 0) return false;
+  if (seekFile(file, 0, SEEK_SET) != 0) return false;
   uint8_t head[scenarioHeaderBytes];
   putLe16(head, header.entryCount);
   putLe32(head + 2, header.fileSize);
@@ -84,7 +85,7 @@ bool saveScenario(FILE* file, const ScenarioHeader& header, const IndexEntry* in
   // Each plane goes back where its entry says it lives; for the standard
   // layout that is back to back behind the index.
   for (int k = 0; k < scenarioPlaneCount; ++k) {
-    if (std::fseek(file, static_cast<long>(index[k].offset), SEEK_SET) != 0) return false;
+    if (seekFile(file, index[k].offset, SEEK_SET) != 0) return false;
     if (!writePlane(file, planes[k])) return false;
   }
   return flushAndSync(file);

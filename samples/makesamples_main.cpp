@@ -5,14 +5,16 @@
 
 #include "console.h"
 #include "sample_data.h"
+#include "system_files.h"
 
-int main(int argc, char** argv) {
+static int makeSamples(int argc, char** argv) {
   if (argc != 2) {
     say("Usage: makesamples DIR\n");
     return finishConsole(2);
   }
   std::error_code ignored;  // a directory that cannot be made shows as a failed write
-  std::filesystem::create_directories(argv[1], ignored);
+  // The name is UTF-8: a path made from it as such, not in the local code page.
+  std::filesystem::create_directories(std::u8string(reinterpret_cast<const char8_t*>(argv[1])), ignored);
   const std::string dir = argv[1];
   const struct {
     const char* name;
@@ -29,3 +31,5 @@ int main(int argc, char** argv) {
   say("A map starts at archive offset %lx.\n", static_cast<unsigned long>(sampleArchiveMapOffset));
   return finishConsole(0);
 }
+
+int main(int argc, char** argv) { return withUtf8Arguments(argc, argv, makeSamples); }

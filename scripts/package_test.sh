@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Makes the Debian package from a build folder, installs it with apt-get as a
-# user would, runs every installed program from /usr/bin (its --version, and
+# Makes the Debian package from a build folder, checks it with lintian (no
+# error, no warning), installs it with apt-get as a user would, runs every installed program from /usr/bin (its --version, and
 # one step of the road of a map with the command-line tools), checks that the
 # manual pages and desktop entries are in place, and removes the package.
 #   bash scripts/package_test.sh [BUILD_DIR]     (default: build)
@@ -21,6 +21,13 @@ rm -f "$build"/${package}_*.deb
 deb=$(ls "$build"/${package}_*.deb)
 echo "Package: $deb"
 dpkg-deb --field "$deb" Depends | grep -q libsdl2 || { echo "no SDL2 in Depends: dpkg-shlibdeps did not run"; exit 1; }
+# Debian's own checks: no error, no warning. Informational tags may stay
+# (the programs' messages keep their historical spelling, which lintian's
+# word list flags).
+lintian_status=0
+lintian --fail-on error,warning "$deb" >"$build/lintian.txt" 2>&1 || lintian_status=$?
+grep -v "running with root privileges" "$build/lintian.txt" || true
+[ $lintian_status -eq 0 ] || { echo "lintian found errors or warnings"; exit 1; }
 
 scratch=$(mktemp -d)
 cleanup() {

@@ -23,9 +23,10 @@ test_packages=(
   imagemagick python3 util-linux     # screenshots, the window test harness, setpriv
   clang libclang-rt-14-dev clang-tidy  # the fuzzers (libFuzzer) and the static checks
   man-db desktop-file-utils          # the manual page and desktop entry checks
-  dpkg-dev file                      # the Debian package (dpkg-shlibdeps)
+  dpkg-dev file lintian              # the Debian package (dpkg-shlibdeps) and its check
   mingw-w64 wine64 wine              # the Windows build, tested under Wine (no recommends)
   libz-mingw-w64-dev                 # zlib for the Windows libpng
+  nsis                               # the Windows installer (CPack's NSIS generator)
 )
 # Installed without their recommendations (Wine's pull in hundreds of MB of
 # fonts and desktop parts the tests never use).

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The Windows programs: cross-built with mingw-w64 into build-windows/ (with
 # a libpng cross-built into build-windows-libpng/), every test run under Wine
-# (the GoogleTest suites through ctest, the real windows on Xvfb), and the
-# zip made with cpack. One Wine prefix for the run, one wineserver kept
-# running so that each program does not pay Wine's start-up.
+# (the GoogleTest suites through ctest, the real windows on Xvfb), the zip
+# and the installer made with cpack, and the installer tried under Wine. One
+# Wine prefix for the run, one wineserver kept running so that each program
+# does not pay Wine's start-up.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -47,4 +48,6 @@ cmake --build build-windows -j"$jobs"
 # which start programs without one.
 windows='real_window|road'
 (cd build-windows && ctest --output-on-failure -R "$windows" && ctest --output-on-failure -j"$jobs" -E "$windows")
-(cd build-windows && cpack -G ZIP)
+# The zip and the installer; the installer installed, run and uninstalled.
+(cd build-windows && cpack -G "ZIP;NSIS")
+bash packaging/windows/installer_test.sh build-windows

@@ -79,7 +79,12 @@ TEST_P(CommandLineTest, HelpAndVersionExitZero) {
   EXPECT_EQ(help.exitCode, exitSuccess);
   EXPECT_EQ(help.out.rfind(p.usage, 0), 0u) << help.out;  // the usage line comes first
   EXPECT_NE(help.out.find("--version"), std::string::npos);
+#ifdef _WIN32
+  EXPECT_NE(help.out.find("README.txt"), std::string::npos);
+  EXPECT_EQ(help.out.find("man "), std::string::npos);
+#else
   EXPECT_NE(help.out.find(std::string("man ") + p.name), std::string::npos);
+#endif
 
   RunResult version = runProgram(p.binary, {"--version"});
   EXPECT_EQ(version.exitCode, exitSuccess);

@@ -4,6 +4,10 @@
 
 #include <cstring>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include "dispatch.h"
 #include "editor_support.h"
 #include "tiny_filesystem.h"
@@ -195,6 +199,32 @@ TEST_F(DispatchTest, SaveWritesEditsWhereTheIndexPutsEachPlane) {
   expected[at + 1] = 0x01;
   EXPECT_EQ(readFileBytes("scen.dat"), expected);
 }
+
+#ifdef _WIN32
+// Windows moves no new file over a file another program holds open: SAVE
+// says the file is in use, and the file keeps what it held until a SAVE
+// gets through.
+TEST_F(DispatchTest, SaveOverAFileAnotherProgramHoldsSaysItIsInUse) {
+  ASSERT_TRUE(writeFileBytes("scen.dat", sampleFile()));
+  clickButton("OVER.");
+  headless::key(keyT);
+  runUntilScriptEnds({"scen.dat"});
+  const HANDLE held = CreateFileW(L"scen.dat", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  headless::key(keyS);
+  EXPECT_THROW(runMainLoop(), headless::ScriptExhausted);
+  EXPECT_TRUE(textShown(480, 150, "FILE IN USE", 16));
+  EXPECT_EQ(headless::windowTitle(), "fieldplan - scen.dat *");
+  CloseHandle(held);
+  EXPECT_TRUE(sameBytes(readFileBytes("scen.dat"), sampleFile()));
+
+  headless::key(keyS);
+  EXPECT_THROW(runMainLoop(), headless::ScriptExhausted);
+  EXPECT_TRUE(areaIs(480, 150, 630, 163, 0));
+  EXPECT_EQ(headless::windowTitle(), "fieldplan - scen.dat");
+}
+#endif
 
 // SAVE on a full disk: the failure is shown until a SAVE succeeds, and the
 // file keeps what was last saved, whole, with no scratch file left behind.

@@ -276,6 +276,24 @@ TEST_F(StartupTest, WindowTitleNamesTheFileAndMarksUnsavedChanges) {
   EXPECT_EQ(headless::windowTitle(), "fieldplan - scen.dat");
 }
 
+// The title holds the file's own name, as UTF-8, whatever folder it is in
+// and however the folders are separated.
+TEST_F(StartupTest, WindowTitleShowsTheFileNameAloneAndUnchanged) {
+  fs::create_directory("maps");
+  const char* const names[] = {"K\xC3\xA4rtchen.dat", "maps/K\xC3\xA4rtchen.dat",
+#ifdef _WIN32
+                               "maps\\K\xC3\xA4rtchen.dat",
+#endif
+  };
+  for (const char* name : names) {
+    SCOPED_TRACE(name);
+    headless::reset();
+    writeFileBytes(name, busyScenario());
+    runUntilScriptEnds({name});
+    EXPECT_EQ(headless::windowTitle(), "fieldplan - K\xC3\xA4rtchen.dat");
+  }
+}
+
 TEST_F(StartupTest, MainScreenShowsTwelveButtonsAndNoPaletteBox) {
   runUntilScriptEnds({"scen.dat"});
   for (const char* label :

@@ -166,7 +166,7 @@ TEST(SampleScenario, IsAStandardFileWithSomethingOnEveryPlane) {
 
 TEST(Makesamples, WritesTheSampleFilesIntoTheFolderItIsGiven) {
   ScratchDir dir;
-  const std::string folder = dir.path("new/folder");
+  const std::string folder = dir.path("new/K\xC3\xA4rtchen");  // made, as UTF-8, with its parent
   RunResult run = runProgram(MAKESAMPLES_BIN, {folder});
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_NE(run.out.find(folder + "/general.mix"), std::string::npos) << run.out;

@@ -3,6 +3,7 @@
 add_executable(tools_tests
   ${CMAKE_CURRENT_LIST_DIR}/tools_tests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/archlist_tests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/large_archive_tests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tools_full_disk_tests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/samples_tests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/plotshot_tests.cpp)

@@ -4,6 +4,7 @@
 
 #include "archive_maps.h"
 #include "console.h"
+#include "fileio.h"
 #include "system_files.h"
 #include "tool_help.h"
 #include "tool_support.h"
@@ -32,7 +33,7 @@ static int runArchlist(CommandLine& line) {
   const char* name = line.argv()[1];
   const bool mapsOnly = line.has("--maps");
 
-  FileHandle file(openFile(name, "rb"));
+  FileHandle file(openFileOrSayInUse(name, "rb"));
   if (!file) {
     sayError("Can't open file %s.\n", name);
     return exitFailure;

@@ -7,9 +7,9 @@
 #include "console.h"
 #include "fileio.h"
 #include "plane.h"
+#include "system_files.h"
 #include "tool_help.h"
 #include "tool_support.h"
-#include "system_files.h"
 
 namespace {
 
@@ -58,8 +58,8 @@ static int runArchswap(int argc, char** argv) {
     return refuseUsage(archswapHelp);
   }
   const long long mapLength = fileLength(argv[2]);
-  FileHandle archive(openFile(argv[1], "rb+"));
-  FileHandle map(openFile(argv[2], "rb"));
+  FileHandle archive(openFileOrSayInUse(argv[1], "rb+"));
+  FileHandle map(openFileOrSayInUse(argv[2], "rb"));
   if (!archive || !map) return refuse("One of the named file does not exist. Exiting.\n");
   if (sameFile(archive.get(), map.get())) return refuse("The map file is the archive itself. Exiting.\n");
   if (mapLength != mapEntryBytes) return refuseMapFileSize();
@@ -100,14 +100,14 @@ static int runArchswap(int argc, char** argv) {
   }
 
   Plane cells{};
-  if (std::fseek(map.get(), 0, SEEK_SET) != 0 || !readPlane(map.get(), cells)) {
+  if (seekFile(map.get(), 0, SEEK_SET) != 0 || !readPlane(map.get(), cells)) {
     return refuse("Could not read the map file. Exiting.\n");
   }
 
   say("Writing new map...\n");
   // The success line comes only once the bytes are on disk and the archive
   // is closed without error.
-  if (!writePlaneAndClose(archive, static_cast<long>(target), cells)) {
+  if (!writePlaneAndClose(archive, target, cells)) {
     return refuse("Could not write the map into the archive. Exiting.\n");
   }
   say("Map changed at offset %lx.\n", static_cast<unsigned long>(target));

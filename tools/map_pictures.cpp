@@ -10,6 +10,7 @@
 #include "map_screen.h"
 #include "screen_colours.h"
 #include "stacked_colours.h"
+#include "system_files.h"
 
 static_assert(sheetRowPitch == sheetMargin + thumbnailPixels + labelGap + fontCellHeight);
 static_assert(sheetMargin + sheetColumns * sheetColumnPitch <= screenWidth && sheetRowPitch <= screenHeight,
@@ -101,7 +102,7 @@ IndexedPicture contactSheet(FILE* archive, const ArchiveMaps& maps, int first, i
         const ArchiveEntry& entry = maps.index[maps.mapRecords[static_cast<size_t>(first + number)]];
         const uint32_t offset = archiveOffset(maps.header, entry);
         Plane cells{};
-        if (std::fseek(archive, static_cast<long>(offset), SEEK_SET) != 0 || !readPlane(archive, cells)) return false;
+        if (seekFile(archive, offset, SEEK_SET) != 0 || !readPlane(archive, cells)) return false;
         const int left = sheetMargin + column * sheetColumnPitch;
         drawThumbnail(cells, left, sheetMargin);
         drawText(1, panelTextColour, panelColour, formatted("0x%lx", static_cast<unsigned long>(offset)).c_str(), left,

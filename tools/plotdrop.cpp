@@ -6,9 +6,9 @@
 #include "fileio.h"
 #include "plane.h"
 #include "scenario.h"
+#include "system_files.h"
 #include "tool_help.h"
 #include "tool_support.h"
-#include "system_files.h"
 
 static int runPlotdrop(int argc, char** argv) {
   if (argc < 3) {
@@ -17,8 +17,8 @@ static int runPlotdrop(int argc, char** argv) {
   const char* mapName = argv[1];
   const char* scenarioName = argv[2];
 
-  FileHandle map(openFile(mapName, "rb"));
-  FileHandle scenario(openFile(scenarioName, "rb+"));
+  FileHandle map(openFileOrSayInUse(mapName, "rb"));
+  FileHandle scenario(openFileOrSayInUse(scenarioName, "rb+"));
   if (!map || !scenario) {
     say("Could not open one of the specified files. Exiting.\n");
     return exitFailure;
@@ -36,12 +36,12 @@ static int runPlotdrop(int argc, char** argv) {
     return exitFailure;
   }
   Plane cells{};
-  if (std::fseek(map.get(), 0, SEEK_SET) != 0 || !readPlane(map.get(), cells)) {
+  if (seekFile(map.get(), 0, SEEK_SET) != 0 || !readPlane(map.get(), cells)) {
     say("Couldn't read file %s. Exiting.\n", mapName);
     return exitFailure;
   }
 
-  if (!writePlaneAndClose(scenario, static_cast<long>(index[0].offset), cells)) {
+  if (!writePlaneAndClose(scenario, index[0].offset, cells)) {
     say("Couldn't write file %s. Exiting.\n", scenarioName);
     return exitFailure;
   }

@@ -3,11 +3,12 @@
 #include <vector>
 
 #include "console.h"
+#include "fileio.h"
 #include "plane.h"
 #include "scenario.h"
+#include "system_files.h"
 #include "tool_help.h"
 #include "tool_support.h"
-#include "system_files.h"
 
 static int runPlotlift(int argc, char** argv) {
   if (argc < 3) {
@@ -16,7 +17,7 @@ static int runPlotlift(int argc, char** argv) {
   const char* scenarioName = argv[1];
   const char* mapName = argv[2];
 
-  FileHandle scenario(openFile(scenarioName, "rb"));
+  FileHandle scenario(openFileOrSayInUse(scenarioName, "rb"));
   if (!scenario) {
     say("Couldn't open file %s\n", scenarioName);
     return exitFailure;
@@ -35,7 +36,7 @@ static int runPlotlift(int argc, char** argv) {
     return exitFailure;
   }
   Plane cells{};
-  if (std::fseek(scenario.get(), static_cast<long>(index[0].offset), SEEK_SET) != 0 ||
+  if (seekFile(scenario.get(), index[0].offset, SEEK_SET) != 0 ||
       !readPlane(scenario.get(), cells)) {
     say("Couldn't read file %s. Exiting.\n", scenarioName);
     return exitFailure;

@@ -96,7 +96,7 @@ int pictureOf(const ShotRequest& request, FILE* input, Plane& cells, Planes& pla
     if (request.all) return 0;
     for (uint32_t record : archive.mapRecords) {
       if (archiveOffset(archive.header, archive.index[record]) != request.offset) continue;
-      if (std::fseek(input, static_cast<long>(request.offset), SEEK_SET) != 0 || !readPlane(input, cells)) {
+      if (seekFile(input, request.offset, SEEK_SET) != 0 || !readPlane(input, cells)) {
         sayError("Can't read file %s.\n", name);
         return exitFailure;
       }
@@ -113,7 +113,7 @@ int pictureOf(const ShotRequest& request, FILE* input, Plane& cells, Planes& pla
       sayError("File %s is a map file: it has no %s plane.\n", name, planeNames[request.plane]);
       return exitUsage;
     }
-    if (std::fseek(input, 0, SEEK_SET) != 0 || !readPlane(input, cells)) {
+    if (seekFile(input, 0, SEEK_SET) != 0 || !readPlane(input, cells)) {
       sayError("Can't read file %s.\n", name);
       return exitFailure;
     }
@@ -175,7 +175,7 @@ static int runPlotshot(CommandLine& line) {
   ShotRequest request;
   if (const int code = readRequest(line, request)) return code;
 
-  FileHandle input(openFile(request.input, "rb"));
+  FileHandle input(openFileOrSayInUse(request.input, "rb"));
   if (!input) {
     sayError("Can't open file %s.\n", request.input);
     return exitFailure;

@@ -6,8 +6,8 @@
 #include "scenario_refusal.h"
 #include "system_files.h"
 
-bool writePlaneAndClose(FileHandle& file, long offset, const Plane& cells) {
-  const bool written = std::fseek(file.get(), offset, SEEK_SET) == 0 && writePlane(file.get(), cells) &&
+bool writePlaneAndClose(FileHandle& file, long long offset, const Plane& cells) {
+  const bool written = seekFile(file.get(), offset, SEEK_SET) == 0 && writePlane(file.get(), cells) &&
                        flushAndSync(file.get());
   const bool closed = std::fclose(file.release()) == 0;
   return written && closed;
@@ -16,8 +16,11 @@ bool writePlaneAndClose(FileHandle& file, long offset, const Plane& cells) {
 WholeWrite writeWholeFile(const char* path, const std::function<bool(FILE*)>& write) {
   const ReplaceResult result = replaceFile(path, write);
   if (result == FileReplaced) return WholeFileWritten;
-  if (result == ReplaceFailed) return FileNotWritten;
-  FileHandle file(openFile(path, "wb"));
+  if (result == ReplaceFailed) {
+    sayIfInUse(path);
+    return FileNotWritten;
+  }
+  FileHandle file(openFileOrSayInUse(path, "wb"));
   if (!file) return FileNotCreated;
   const bool written = write(file.get()) && flushAndSync(file.get());
   const bool closed = std::fclose(file.release()) == 0;

@@ -20,7 +20,7 @@ using FileHandle = std::unique_ptr<FILE, FileCloser>;
 
 // Writes the plane at `offset`, flushes, syncs and closes the stream: true
 // only when the bytes are on disk. The stream is closed either way.
-bool writePlaneAndClose(FileHandle& file, long offset, const Plane& cells);
+bool writePlaneAndClose(FileHandle& file, long long offset, const Plane& cells);
 
 enum WholeWrite { WholeFileWritten, FileNotCreated, FileNotWritten };
 // Writes a whole new file at `path` through `write`: an existing file is

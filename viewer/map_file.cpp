@@ -44,7 +44,9 @@ FILE* fileAtPath(bool& created) {
 
 bool openMapFile(const char* name, bool& created) {
   viewer.mapFileName = name;
-  return fileAtPath(created) != nullptr;
+  if (fileAtPath(created)) return true;
+  sayIfInUse(name);
+  return false;
 }
 
 void rememberMapFile() {
@@ -72,7 +74,7 @@ MapSave saveMap(bool overwrite) {
   }
   std::clearerr(file);  // a failed save before must not fail this one
   errno = 0;
-  const bool saved = std::fseek(file, 0, SEEK_SET) == 0 && writePlane(file, viewer.mapCells) && flushAndSync(file);
+  const bool saved = seekFile(file, 0, SEEK_SET) == 0 && writePlane(file, viewer.mapCells) && flushAndSync(file);
   if (!saved) {
     if (errno == 0) errno = EIO;  // a failure without errno still reads as one
     return MapSave::Failed;

@@ -1,10 +1,11 @@
 #include "paging.h"
 
 #include "fileio.h"
+#include "system_files.h"
 #include "viewer_session.h"
 
 bool readMap() {
-  if (std::fseek(viewer.archiveFile, static_cast<long>(viewer.mapOffset), SEEK_SET) != 0) return false;
+  if (seekFile(viewer.archiveFile, viewer.mapOffset, SEEK_SET) != 0) return false;
   return readPlane(viewer.archiveFile, viewer.mapCells);
 }
 

@@ -57,7 +57,7 @@ int openArchiveAndMapFile(int argc, char** argv) {
     return refuseUsage(tilescopeHelp);
   }
   const char* archivePath = argv[1];
-  viewer.archiveFile = openFile(archivePath, "rb");
+  viewer.archiveFile = openFileOrSayInUse(archivePath, "rb");
   const char* mapName = argc == 3 ? argv[2] : "new.map";
   bool created = false;
   if (!openMapFile(mapName, created)) {

@@ -45,7 +45,12 @@ void printHelp(const ProgramHelp& help) {
     say("\nKeys and mouse:\n");
     for (const HelpLine& line : help.keys) say("  %-*s  %s\n", column, line.term, line.text);
   }
+#ifdef _WIN32
+  // No manual pages on Windows: the packages carry a README beside the programs.
+  say("\nThe manual: README.txt, in the folder of %s.exe\n", help.name);
+#else
   say("\nThe manual: man %s\n", help.name);
+#endif
 }
 
 const ProgramOption* findOption(const ProgramHelp& help, const std::string& name) {

@@ -1,12 +1,27 @@
 #include "fileio.h"
 
+#include <cerrno>
+
+#include "console.h"
 #include "system_files.h"
 
+FILE* openFileOrSayInUse(const char* name, const char* mode) {
+  FILE* file = openFile(name, mode);
+  if (!file) sayIfInUse(name);
+  return file;
+}
+
+void sayIfInUse(const char* name) {
+  if (errno != EBUSY) return;
+  say("File %s is in use by another program.\n", name);
+  errno = EBUSY;
+}
+
 long long streamLength(FILE* file) {
-  long here = std::ftell(file);
-  if (here < 0 || std::fseek(file, 0, SEEK_END) != 0) return -1;
-  long end = std::ftell(file);
-  if (std::fseek(file, here, SEEK_SET) != 0) return -1;
+  const long long here = tellFile(file);
+  if (here < 0 || seekFile(file, 0, SEEK_END) != 0) return -1;
+  const long long end = tellFile(file);
+  if (seekFile(file, here, SEEK_SET) != 0) return -1;
   return end;
 }
 
@@ -42,7 +57,7 @@ void putLe32(uint8_t* p, uint32_t v) {
 bool copyStream(FILE* from, FILE* to) {
   if (!from) return false;  // a file that could not be opened again
   std::clearerr(from);
-  if (std::fseek(from, 0, SEEK_SET) != 0) return false;
+  if (seekFile(from, 0, SEEK_SET) != 0) return false;
   char chunk[65536];
   size_t got;
   while ((got = std::fread(chunk, 1, sizeof chunk, from)) > 0)
@@ -52,7 +67,7 @@ bool copyStream(FILE* from, FILE* to) {
 
 bool streamDigest(FILE* file, uint64_t& digest) {
   std::clearerr(file);
-  if (std::fseek(file, 0, SEEK_SET) != 0) return false;
+  if (seekFile(file, 0, SEEK_SET) != 0) return false;
   uint64_t hash = 0xcbf29ce484222325u;
   unsigned char chunk[65536];
   size_t got;

@@ -4,6 +4,13 @@
 #include <cstdint>
 #include <cstdio>
 
+// openFile (system_files.h), and when the file could not be opened because
+// another program holds it, a line saying so on standard output, before the
+// program's own message; errno is kept.
+FILE* openFileOrSayInUse(const char* name, const char* mode);
+// That line, when errno says another program holds the file `name`.
+void sayIfInUse(const char* name);
+
 // Length of an open stream in bytes, or -1. Leaves the position unchanged.
 long long streamLength(FILE* file);
 // Length of a named file in bytes, or -1 when it cannot be opened.

@@ -64,6 +64,10 @@ int removeFile(const char* name) { return std::remove(name); }
 
 bool renameOver(const char* from, const char* to) { return std::rename(from, to) == 0; }
 
+int seekFile(FILE* file, long long offset, int whence) { return fseeko(file, static_cast<off_t>(offset), whence); }
+
+long long tellFile(FILE* file) { return ftello(file); }
+
 // A pipe, a terminal or a character device holds nothing to sync.
 bool syncFile(FILE* file) {
   struct stat status {};
@@ -175,9 +179,11 @@ void setErrnoFromLastError() {
       errno = EEXIST;
       break;
     case ERROR_ACCESS_DENIED:
-    case ERROR_SHARING_VIOLATION:
-    case ERROR_LOCK_VIOLATION:
       errno = EACCES;
+      break;
+    case ERROR_SHARING_VIOLATION:  // another program holds the file
+    case ERROR_LOCK_VIOLATION:
+      errno = EBUSY;
       break;
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:
@@ -194,6 +200,15 @@ void setErrnoFromLastError() {
 HANDLE openHandle(const std::wstring& name, DWORD access, DWORD disposition) {
   return CreateFileW(name.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                      disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+// The read-only mark, checked here: Windows lets an administrator write a
+// marked file (and Wine lets root), where the programs refuse it to anyone,
+// as they refuse a file the user may not write on POSIX systems.
+bool markedReadOnly(const std::wstring& name) {
+  const DWORD attributes = GetFileAttributesW(name.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) &&
+         !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 FILE* streamOf(HANDLE handle, int flags, const char* mode) {
@@ -232,7 +247,12 @@ FILE* openFile(const char* name, const char* mode) {
       errno = EINVAL;
       return nullptr;
   }
-  const HANDLE handle = openHandle(widened(name), access, disposition);
+  const std::wstring wideName = widened(name);
+  if ((access & GENERIC_WRITE) && disposition != CREATE_NEW && markedReadOnly(wideName)) {
+    errno = EACCES;
+    return nullptr;
+  }
+  const HANDLE handle = openHandle(wideName, access, disposition);
   if (handle == INVALID_HANDLE_VALUE) {
     setErrnoFromLastError();
     return nullptr;
@@ -253,11 +273,28 @@ int removeFile(const char* name) {
 
 // The C library's rename refuses an existing target.
 bool renameOver(const char* from, const char* to) {
-  if (MoveFileExW(widened(from).c_str(), widened(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+  if (markedReadOnly(widened(to))) {  // the mark would go with the old file
+    errno = EACCES;
+    return false;
+  }
+  const std::wstring target = widened(to);
+  if (MoveFileExW(widened(from).c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
     return true;
   setErrnoFromLastError();
+  // Windows denies a move over a file that any program holds open, sharing
+  // or not; only a file the user may not delete is denied for want of rights.
+  if (GetLastError() == ERROR_ACCESS_DENIED) {
+    const HANDLE probe = CreateFileW(target.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                     nullptr, OPEN_EXISTING, 0, nullptr);
+    if (probe != INVALID_HANDLE_VALUE) CloseHandle(probe);
+    if (probe != INVALID_HANDLE_VALUE || GetLastError() == ERROR_SHARING_VIOLATION) errno = EBUSY;
+  }
   return false;
 }
+
+int seekFile(FILE* file, long long offset, int whence) { return _fseeki64(file, offset, whence); }
+
+long long tellFile(FILE* file) { return _ftelli64(file); }
 
 // A pipe or the console holds nothing to sync (and flushing a pipe would
 // wait for its reader).
@@ -350,9 +387,12 @@ PathKind pathKind(const std::string& path) {
     return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? PathKind::Missing
                                                                           : PathKind::NotReplaceable;
   }
+  // A read-only file is written in place, which refuses it, as a file whose
+  // owner cannot be kept is on POSIX systems.
   BY_HANDLE_FILE_INFORMATION info;
   const bool regular = GetFileType(handle) == FILE_TYPE_DISK && GetFileInformationByHandle(handle, &info) &&
-                       !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && info.nNumberOfLinks <= 1;
+                       !(info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) &&
+                       info.nNumberOfLinks <= 1;
   CloseHandle(handle);
   return regular ? PathKind::Regular : PathKind::NotReplaceable;
 }

@@ -9,12 +9,15 @@
 // fopen's modes ("rb", "rb+", "wb", "wb+x", ...); a trailing 'x' creates the
 // file only when no file of that name exists. Never blocks: a folder is
 // refused, and a FIFO unless it is opened only to be written and a reader
-// is at its other end.
+// is at its other end. On Windows a file marked read-only is not opened for
+// writing (EACCES), and a file another program holds without sharing it
+// fails with EBUSY.
 FILE* openFile(const char* name, const char* mode);
 // 0 on success, as std::remove.
 int removeFile(const char* name);
 // Moves `from` over `to`, replacing a file already there; true on success,
-// errno set otherwise. On Windows the move is written through to the disk.
+// errno set otherwise. On Windows the move is written through to the disk,
+// and a `to` marked read-only is refused (EACCES).
 bool renameOver(const char* from, const char* to);
 // Windows refuses to replace a file that is open, whatever the sharing.
 #ifdef _WIN32
@@ -22,6 +25,10 @@ constexpr bool openFilesCanBeReplaced = false;
 #else
 constexpr bool openFilesCanBeReplaced = true;
 #endif
+// fseek and ftell with 64-bit offsets: long, which they take, is 32 bits on
+// Windows, where a file of 2 GB or more would be out of their reach.
+int seekFile(FILE* file, long long offset, int whence);
+long long tellFile(FILE* file);
 // Pushes what the stream's file holds to the disk (after fflush); true at
 // once for a pipe, a terminal or a device with nothing to sync.
 bool syncFile(FILE* file);
@@ -60,6 +67,7 @@ FILE* createScratchBeside(const std::string& target, std::string& scratchName, b
 enum class PathKind {
   Missing,
   Regular,       // a regular file with no other hard link
-  NotReplaceable // a device, folder, or a file with other hard links
+  NotReplaceable // a device, folder, a file with other hard links, or on
+                 // Windows a file marked read-only
 };
 PathKind pathKind(const std::string& path);
