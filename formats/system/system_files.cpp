@@ -32,9 +32,35 @@ FILE* openFile(const char* name, const char* mode) { return std::fopen(name, mod
 
 int removeFile(const char* name) { return std::remove(name); }
 
-bool renameOver(const char* from, const char* to) { return std::rename(from, to) == 0; }
+#ifdef __EMSCRIPTEN__
+// In the web page the programs' files are the page's copies of the user's:
+// a file written whole goes back to the user's file (or is offered as a
+// download) before the write counts as done (toolkit/web_platform.cpp).
+// Weak: a program without the window backend has no page to write to.
+bool pageFileReplacing(const char* from, const char* to) __attribute__((weak));
+bool pageFileSynced(int descriptor) __attribute__((weak));
+#endif
 
-bool syncFile(FILE* file) { return fsync(fileno(file)) == 0; }
+bool renameOver(const char* from, const char* to) {
+#ifdef __EMSCRIPTEN__
+  if (pageFileReplacing && !pageFileReplacing(from, to)) {
+    errno = EIO;
+    return false;
+  }
+#endif
+  return std::rename(from, to) == 0;
+}
+
+bool syncFile(FILE* file) {
+  if (fsync(fileno(file)) != 0) return false;
+#ifdef __EMSCRIPTEN__
+  if (pageFileSynced && !pageFileSynced(fileno(file))) {
+    errno = EIO;
+    return false;
+  }
+#endif
+  return true;
+}
 
 std::string fullPath(const char* path) {
   char resolved[PATH_MAX];
