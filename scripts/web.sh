@@ -19,7 +19,12 @@ cmake --build build-web -j"$jobs"
 
 case "${1:-build}" in
   build) ;;
-  test) python3 tests/web/page_test.py build-web/page build ;;
+  test)
+    # The page is compared with the Linux programs, from the normal build.
+    bash scripts/setup.sh test
+    [ -f build/CMakeCache.txt ] || cmake -S . -B build -DSUITE_WERROR=ON -DBUILD_TESTING=ON >/dev/null
+    cmake --build build -j"$jobs" --target fieldplan tilescope plotshot makesamples >/dev/null
+    python3 tests/web/page_test.py build-web/page build ;;
   serve)
     port=${PORT:-8026}
     echo "Serving the page on http://127.0.0.1:$port/ (Ctrl+C ends)"

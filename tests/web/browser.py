@@ -117,16 +117,22 @@ class Browser:
         record, self.buffer = self.buffer.split(b"\0", 1)
         return json.loads(record)
 
-    def send(self, method, params=None, session=None, timeout=30):
+    def post(self, method, params=None, session=None):
+        """Sends a command without waiting for its answer (one that waits on
+        a dialog, say); returns its id."""
         self.next_id += 1
         message = {"id": self.next_id, "method": method, "params": params or {}}
         if session:
             message["sessionId"] = session
         os.write(self.to_browser, json.dumps(message).encode() + b"\0")
+        return self.next_id
+
+    def send(self, method, params=None, session=None, timeout=30):
+        sent = self.post(method, params, session)
         deadline = time.monotonic() + timeout
         while True:
             answer = self._read_message(deadline)
-            if answer.get("id") == self.next_id:
+            if answer.get("id") == sent:
                 if "error" in answer:
                     raise ProtocolError("%s: %s" % (method, answer["error"]))
                 return answer.get("result", {})
