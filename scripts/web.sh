@@ -14,7 +14,13 @@ jobs=$(nproc 2>/dev/null || echo 2)
 # Debian's node modules when it is not Debian's own node.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 
-emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DSUITE_WERROR=ON -DBUILD_TESTING=OFF >/dev/null
+# zlib and libpng for plotshot, built from Debian's sources.
+bash scripts/web_libpng.sh build-web-libpng
+prefix=$PWD/build-web-libpng/prefix
+
+emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DSUITE_WERROR=ON -DBUILD_TESTING=OFF \
+  -DPNG_LIBRARY="$prefix/lib/libpng16.a" -DPNG_PNG_INCLUDE_DIR="$prefix/include" \
+  -DZLIB_LIBRARY="$prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$prefix/include" >/dev/null 2>&1
 cmake --build build-web -j"$jobs"
 
 case "${1:-build}" in

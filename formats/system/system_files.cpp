@@ -96,6 +96,11 @@ int withUtf8Arguments(int argc, char** argv, int (*program)(int, char**)) { retu
 static mode_t newFileMode() {
   const mode_t mask = umask(0);
   umask(mask);
+#ifdef __EMSCRIPTEN__
+  // Emscripten's file system starts with a mask of 0777, under which a new
+  // file could not even be read back; its files are the page's copies.
+  if (mask == 0777) return 0644;
+#endif
   return 0666 & ~mask;
 }
 
