@@ -51,7 +51,7 @@ std::vector<uint32_t> rgba(static_cast<size_t>(screenWidth) * screenHeight);
 double canvasLeft = 0, canvasTop = 0, canvasCssWidth = screenWidth, canvasCssHeight = screenHeight;
 int scale = 1;
 int cursorScale = 0;
-bool cursorShown = false;
+int cursorShown = -1;  // as the canvas shows it: 1 the arrow, 0 none, -1 not set yet
 
 // While a button is held the program polls without waiting; the picture is
 // then shown, and the browser given its turn, at most this often.
@@ -67,6 +67,10 @@ EM_JS(void, jsPutRect, (const uint32_t* pixels, int x, int y, int width, int hei
   if (!Module.suiteContext) Module.suiteContext = canvas.getContext('2d', {alpha: false});
   const bytes = new Uint8ClampedArray(HEAPU8.buffer, pixels, 640 * 480 * 4);
   Module.suiteContext.putImageData(new ImageData(bytes, 640, 480), 0, 0, x, y, width, height);
+  if (Module.suiteFirstFrame) {
+    Module.suiteFirstFrame();
+    Module.suiteFirstFrame = null;
+  }
 });
 
 // Lays the canvas out at the largest whole scale of device pixels that fits
@@ -149,7 +153,7 @@ void makeCursor(int newScale) {
   kit::renderArrow(newScale, pixels.data());
   jsMakeCursor(pixels.data(), width, height);
   cursorScale = newScale;
-  cursorShown = !cursorVisible();  // shown again by the next present
+  cursorShown = -1;  // set by the next present
 }
 
 void layOut() {
@@ -175,9 +179,9 @@ void buildLookup(uint32_t lookup[256]) {
 
 void present() {
   if (!windowOpen) return;
-  if (cursorVisible() != cursorShown) {
-    cursorShown = cursorVisible();
-    jsShowCursor(cursorShown);
+  if (const int shown = cursorVisible() ? 1 : 0; shown != cursorShown) {
+    cursorShown = shown;
+    jsShowCursor(shown);
   }
   kit::Rect changed[kit::maxChangedRects];
   const int count = kit::takeChangedRects(changed);
@@ -369,7 +373,7 @@ void closeWindow() {
   if (!windowOpen) return;
   windowOpen = false;
   jsShowCursor(0);
-  cursorShown = false;
+  cursorShown = -1;
   cursorScale = 0;
   jsWindowOpened(0);
   kit::setArrowDrawn(true);

@@ -123,7 +123,10 @@ const page = (() => {
         canvas: $('canvas'),
         suiteFileWritten: fileWritten,
         suiteWindowOpened: open => document.body.classList.toggle('running', open),
-        suiteScale: page.scale,
+        suiteScale: api.scale,
+        suiteFirstFrame: () => {
+          if (api.firstFrameMs === undefined) api.firstFrameMs = performance.now();
+        },
         onExit: code => ended(code),
       });
       running.module = module;
@@ -235,6 +238,7 @@ const page = (() => {
       if (picked) await run('fieldplan', [picked.name], {[picked.name]: {...picked, output: true}});
     });
     $('sample-scenario').onclick = guarded(async () => {
+      factoryOf('fieldplan').catch(() => {});  // loads while the sample comes
       await run('fieldplan', ['scen.dat'], {'scen.dat': {bytes: await fetchSample('scen.dat'), output: true}});
     });
     $('new-scenario').onclick = guarded(async () => {
@@ -244,7 +248,10 @@ const page = (() => {
       const picked = await pickFile();
       if (picked) await openArchive(picked.name, picked.bytes);
     });
-    $('sample-archive').onclick = guarded(async () => openArchive('general.mix', await fetchSample('general.mix')));
+    $('sample-archive').onclick = guarded(async () => {
+      factoryOf('tilescope').catch(() => {});
+      await openArchive('general.mix', await fetchSample('general.mix'));
+    });
     $('open-picture').onclick = guarded(async () => {
       const picked = await pickFile();
       if (picked) await picture(picked.name, picked.bytes, $('picture-kind').value);
@@ -291,8 +298,21 @@ const page = (() => {
     factoryOf('plotshot').then(() => { $('plotshot-group').hidden = false; }, () => {});
   }
 
+  // A link may name what to open: #fieldplan=sample, #tilescope=sample,
+  // with &scale=N for a fixed canvas scale.
+  function openFromAddress() {
+    const asked = new URLSearchParams(location.hash.slice(1));
+    if (asked.get('scale')) api.scale = Number(asked.get('scale')) || 0;
+    for (const program of ['fieldplan', 'tilescope']) if (asked.get(program)) factoryOf(program).catch(() => {});
+    if (asked.get('fieldplan') === 'sample') $('sample-scenario').click();
+    else if (asked.get('tilescope') === 'sample') $('sample-archive').click();
+  }
+
+  // For the tests and benchmarks: the same calls the buttons make, and what
+  // they left; `scale` fixes the canvas scale (0: the largest that fits).
+  const api = {run, openUserFile, openArchive, picture, takeOutsideChanges, downloads, status, scale: 0,
+               firstFrameMs: undefined, get running() { return running; }};
   wire();
-  // For the tests: the same calls the buttons make, and what they left.
-  return {run, openUserFile, openArchive, picture, takeOutsideChanges, downloads, status, scale: 0,
-          get running() { return running; }};
+  openFromAddress();
+  return api;
 })();

@@ -127,6 +127,8 @@ def tilescope_as_on_linux(tab, display, linux, samples, work):
     start_in_page(tab, "%s.then(b => page.openArchive('general.mix', b))" % sample_call("general.mix"))
     both = Pair(tab, app)
     both.same_picture("tilescope on the sample archive")
+    check(tab.evaluate("document.getElementById('canvas').style.cursor").startswith('url("data:image/png'),
+          "the kit's arrow is the canvas's cursor")
     both.key("Right", "ArrowRight", "ArrowRight")
     both.key("Right", "ArrowRight", "ArrowRight")
     both.same_picture("two maps on")
