@@ -132,6 +132,21 @@ def tilescope_as_on_linux(tab, display, linux, samples, work):
     both.key("Right", "ArrowRight", "ArrowRight")
     both.key("Right", "ArrowRight", "ArrowRight")
     both.same_picture("two maps on")
+    # A turn of the wheel towards the user pages as NEXT does.
+    app.click(200, 200, button=5)
+    tab.wheel(200, 200, 100)
+    both.same_picture("a notch of the wheel")
+    # A drag over the map: the cursor box follows the held button's repeats.
+    app.press(*cell_point(5, 5))
+    tab.mouse("mousePressed", *cell_point(5, 5))
+    for x, y in ((10, 12), (20, 25)):
+        app.move(*cell_point(x, y))
+        tab.mouse("mouseMoved", *cell_point(x, y))
+    both.same_picture("the cursor box dragged")
+    app.release()
+    tab.mouse("mouseReleased", *cell_point(20, 25))
+    both.same_picture("the drag ended")
+    both.key("Left", "ArrowLeft", "ArrowLeft")
     both.key("s", "KeyS", "s", "s")
     both.same_picture("the map saved")
     tab.wait_until("page.downloads.some(d => d.name === 'road.map')", 10, "road.map offered")
