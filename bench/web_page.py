@@ -110,14 +110,18 @@ def sizes(page):
 
 
 def first_frame(browser, server, rounds):
-    times = []
-    for _ in range(rounds):
-        tab = browser.open(server.url("index.html#fieldplan=sample"), 1000, 700)
-        tab.wait_until("typeof page !== 'undefined' && page.firstFrameMs !== undefined", 10, "the first frame")
-        times.append(tab.evaluate("page.firstFrameMs"))
-        browser.send("Target.closeTarget", {"targetId": tab.target})
-    print("First frame after the page starts loading: %.0f ms (median of %d; limit 1000 ms)"
-          % (statistics.median(times), rounds))
+    for name, url, done in (
+            ("yardstick", "web_minimal.html", "window.firstFrameMs"),
+            ("fieldplan", "index.html#fieldplan=sample", "typeof page !== 'undefined' && page.firstFrameMs")):
+        times = []
+        for _ in range(rounds):
+            tab = browser.open(server.url(url), 1000, 700)
+            tab.wait_until("(%s) !== undefined" % done, 10, "the first frame")
+            times.append(tab.evaluate(done))
+            browser.send("Target.closeTarget", {"targetId": tab.target})
+        print("First frame after the page starts loading, %s: %.0f ms (median of %d)"
+              % (name, statistics.median(times), rounds))
+    print("  limit for fieldplan: 1000 ms")
 
 
 def speed(browser, server, folder, scale, motions, switches, rounds):
