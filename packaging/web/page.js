@@ -59,6 +59,13 @@ const page = (() => {
     try {
       const bytes = running.module.FS.readFile(from);
       if (file.handle) {
+        // Changed by another program since the page last looked (a SAVE
+        // pressed before the page had the focus back): never written over
+        // unseen. The change is taken in, so the next SAVE warns as usual.
+        if ((await file.handle.getFile()).lastModified !== file.lastModified) {
+          await takeOutsideChanges();
+          throw new Error('another program changed it; press SAVE again to see');
+        }
         const writable = await file.handle.createWritable();
         try {
           await writable.write(bytes);

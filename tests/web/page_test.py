@@ -227,6 +227,25 @@ def write_back(tab):
     tab.wait_until("document.title === 'fieldplan - mine.dat'", 10, "the second SAVE")
     check(tab.bytes_of("window.onDisk()") == tab.bytes_of("window.inMemory()"), "the second SAVE writes")
 
+    # The same before the page has looked again: the SAVE fails rather
+    # than write over what it has not seen; the next one warns.
+    tab.evaluate("""(async () => {
+        await new Promise(r => setTimeout(r, 20));
+        const w = await window.handle.createWritable();
+        await w.write(window.scen);
+        await w.close();
+    })()""")
+    kill_and_save(22, 30)
+    check(tab.bytes_of("window.onDisk()") == tab.bytes_of("window.scen"), "an unseen outside change is kept")
+    check("another program changed it" in tab.evaluate("document.getElementById('status').textContent"),
+          "the page says why SAVE failed")
+    tab.key("KeyS", "s", "s")
+    time.sleep(0.5)
+    check(tab.bytes_of("window.onDisk()") == tab.bytes_of("window.scen"), "the next SAVE warns first")
+    tab.key("KeyS", "s", "s")
+    tab.wait_until("document.title === 'fieldplan - mine.dat'", 10, "the SAVE after the warning")
+    check(tab.bytes_of("window.onDisk()") == tab.bytes_of("window.inMemory()"), "the SAVE after the warning writes")
+
     # A write the browser refuses is a failed SAVE: nothing claimed, nothing changed.
     tab.evaluate("""(() => {
         const file = page.running.files.get('mine.dat');
