@@ -5,7 +5,9 @@
 // working folder), copied in when it starts. A file it writes whole comes back
 // here (suiteFileWritten, called by toolkit/web_platform.cpp before the write
 // counts as done): written to the user's file through the File System Access
-// API where the page holds a handle on it, or offered as a download.
+// API where the page holds a handle on it, or offered as a download. The
+// browser asks the user's leave to write at the first SAVE (a press of a key
+// or a button, so the question may be asked).
 'use strict';
 
 const page = (() => {
@@ -201,8 +203,6 @@ const page = (() => {
       } catch (error) {
         return null;  // cancelled
       }
-      // Asked now, while the click still counts, rather than at SAVE.
-      await handle.requestPermission({mode: 'readwrite'}).catch(() => {});
       const file = await handle.getFile();
       return {name: file.name, bytes: new Uint8Array(await file.arrayBuffer()), handle};
     }
@@ -230,9 +230,9 @@ const page = (() => {
   }
 
   function guarded(action) {
-    return async () => {
+    return async (...args) => {
       try {
-        await action();
+        await action(...args);
       } catch (error) {
         status(String(error && error.message || error));
       }
@@ -286,7 +286,6 @@ const page = (() => {
       const bytes = new Uint8Array(await file.arrayBuffer());
       let handle = handlePromise ? await handlePromise.catch(() => null) : null;
       if (handle && handle.kind !== 'file') handle = null;
-      if (handle) await handle.requestPermission({mode: 'readwrite'}).catch(() => {});
       await openUserFile(file.name, bytes, handle || undefined);
     }));
 

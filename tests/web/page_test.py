@@ -5,7 +5,8 @@ Usage: page_test.py PAGE_FOLDER LINUX_BUILD_FOLDER
 Runs fieldplan and tilescope in the page and, with the same input, the Linux
 programs under Xvfb: after each step the canvas must hold the Linux window's
 picture pixel for pixel, and what SAVE writes must be the Linux file's bytes.
-Files refused on Linux are refused in the page with the same words. Then the
+Files refused on Linux are refused in the page with the same words, opened
+or dropped on the page. Then the
 page's own file rules: SAVE through a File System Access handle writes the
 user's file whole, warns before writing over an outside change, and shows a
 failed write as a failure; the tab asks before closing with unsaved edits.
@@ -158,6 +159,12 @@ def tilescope_as_on_linux(tab, display, linux, samples, work):
     check(app.wait_exit()[0] == 0, "tilescope on Linux ends with 0")
 
 
+def drop_file(tab, path):
+    data = {"items": [], "files": [path], "dragOperationsMask": 1}
+    for kind in ("dragEnter", "dragOver", "drop"):
+        tab.send("Input.dispatchDragEvent", {"type": kind, "x": 300, "y": 300, "data": data})
+
+
 def refusals_as_on_linux(tab, display, linux, work):
     cases = [
         ("fieldplan", "short.dat", b"\x06\x00" + bytes(40)),
@@ -171,9 +178,15 @@ def refusals_as_on_linux(tab, display, linux, work):
         app = display.start([os.path.join(linux, folder, program), name], cwd=work)
         code, _, _ = app.wait_exit()
         linux_lines = app.output_lines() + app.error_lines()
-        call = ("page.openUserFile(%r, new Uint8Array(%s))" % (name, list(data)) if program == "fieldplan"
-                else "page.openArchive(%r, new Uint8Array(%s))" % (name, list(data)))
-        result = tab.evaluate("%s.then(r => r.code)" % call)
+        if name.endswith(".mix"):
+            # Dropped on the page, as a user drops a file.
+            tab.evaluate("document.getElementById('messages').textContent = ''; 0")
+            drop_file(tab, os.path.join(work, name))
+            tab.wait_until("document.getElementById('status').textContent.includes('exit code')", 10,
+                           "the dropped file's refusal")
+            result = int(tab.evaluate("document.getElementById('status').textContent").split()[-1].rstrip("."))
+        else:
+            result = tab.evaluate("page.openUserFile(%r, new Uint8Array(%s)).then(r => r.code)" % (name, list(data)))
         page_lines = tab.evaluate("document.getElementById('messages').textContent").splitlines()
         check(code != 0 and result == code, "%s %s: exit %s on Linux, %s in the page" % (program, name, code, result))
         check(sorted(page_lines) == sorted(linux_lines),
