@@ -28,7 +28,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "xvfb"))
 from browser import Browser, Server, chromium  # noqa: E402
 from harness import Display, check, missing_tools, run_test  # noqa: E402
 
-CTRL = 2  # DevTools' modifier bit
+CTRL, SHIFT = 2, 8  # DevTools' modifier bits
 
 
 def cell_point(x, y):
@@ -115,6 +115,10 @@ def fieldplan_as_on_linux(tab, display, linux, samples, work):
         linux_bytes = saved.read()
     check(linux_bytes != tab.bytes_of("window.scen"), "the Linux SAVE changed the file")
     check(download(tab, "scen.dat") == linux_bytes, "the page saved the Linux file's bytes")
+    # Shift is held with the key: Shift+Tab goes back a plane, Shift+arrows move by 8.
+    both.key("shift+Tab", "Tab", "Tab", modifiers=SHIFT)
+    both.key("shift+Right", "ArrowRight", "ArrowRight", modifiers=SHIFT)
+    both.same_picture("Shift with Tab and an arrow")
     both.key("Escape", "Escape", "Escape")
     check(wait_ended(tab) == 0, "fieldplan in the page ends with 0")
     check(app.wait_exit()[0] == 0, "fieldplan on Linux ends with 0")
