@@ -73,24 +73,29 @@ EM_JS(void, jsPutRect, (const uint32_t* pixels, int x, int y, int width, int hei
   }
 });
 
-// Lays the canvas out at the largest whole scale of device pixels that fits
-// the screen area; reports its place. Returns the scale.
-EM_JS(int, jsLayOut, (double* place), {
+// The screen area in device pixels, and a scale the page fixed (0: none).
+EM_JS(int, jsScreenArea, (double* area), {
   const screen = document.getElementById('screen');
-  const canvas = document.getElementById('canvas');
-  if (!screen || !canvas) return 1;
   const ratio = window.devicePixelRatio || 1;
-  const area = screen.getBoundingClientRect();
-  const fits = Math.floor(Math.min(area.width * ratio / 640, area.height * ratio / 480));
-  const chosen = Math.max(1, Module.suiteScale || fits);
-  canvas.style.width = (640 * chosen / ratio) + 'px';
-  canvas.style.height = (480 * chosen / ratio) + 'px';
+  const box = screen ? screen.getBoundingClientRect() : {width: 640, height: 480};
+  HEAPF64[(area >> 3) + 0] = box.width * ratio;
+  HEAPF64[(area >> 3) + 1] = box.height * ratio;
+  return Module.suiteScale || 0;
+});
+
+// Shows the canvas at `scale` device pixels a picture pixel; reports its
+// place in CSS pixels.
+EM_JS(void, jsPlaceCanvas, (int scale, double* place), {
+  const canvas = document.getElementById('canvas');
+  if (!canvas) return;
+  const ratio = window.devicePixelRatio || 1;
+  canvas.style.width = (640 * scale / ratio) + 'px';
+  canvas.style.height = (480 * scale / ratio) + 'px';
   const box = canvas.getBoundingClientRect();
   HEAPF64[(place >> 3) + 0] = box.left;
   HEAPF64[(place >> 3) + 1] = box.top;
   HEAPF64[(place >> 3) + 2] = box.width;
   HEAPF64[(place >> 3) + 3] = box.height;
-  return chosen;
 });
 
 // The arrow as the canvas's cursor; `pixels` are ARGB8888, 0 transparent.
@@ -156,9 +161,14 @@ void makeCursor(int newScale) {
   cursorShown = -1;  // set by the next present
 }
 
+// The largest whole scale that fits the page's screen area (no frame
+// around it), unless the page fixed one.
 void layOut() {
+  double area[2];
+  const int fixed = jsScreenArea(area);
+  scale = fixed > 0 ? fixed : kit::fittingScale(static_cast<int>(area[0]), static_cast<int>(area[1]), 0, 0);
   double place[4];
-  scale = jsLayOut(place);
+  jsPlaceCanvas(scale, place);
   canvasLeft = place[0];
   canvasTop = place[1];
   canvasCssWidth = place[2] > 0 ? place[2] : screenWidth;
