@@ -259,6 +259,12 @@ Bytes sampleScenario() {
   return buildScenario(planes);
 }
 
+Bytes newScenario() {
+  Planes planes;
+  clearPlanes(planes);
+  return buildScenario(planes);
+}
+
 Bytes cut(Bytes bytes, size_t length) {
   bytes.resize(std::min(length, bytes.size()));
   return bytes;

@@ -43,6 +43,8 @@ void drawSampleMap(int variant, Plane& cells);
 // data the file ends 1000 bytes into.
 Bytes sampleArchive();
 Bytes sampleScenario();
+// A new Scenario file: every plane empty, as the editor's KILL leaves a cell.
+Bytes newScenario();
 
 // The archive offset of a map of sampleArchive() that no other record shares.
 constexpr uint32_t sampleArchiveMapOffset = 0x1a2b6;

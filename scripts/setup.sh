@@ -4,6 +4,7 @@
 #   bash scripts/setup.sh         what building and running the programs needs
 #   bash scripts/setup.sh test    that, and everything the tests, the checks
 #                                 and the package need
+#   bash scripts/setup.sh web     what the web page's build and its tests need
 set -euo pipefail
 
 # Building and running.
@@ -28,14 +29,21 @@ test_packages=(
   libz-mingw-w64-dev                 # zlib for the Windows libpng
   nsis                               # the Windows installer (CPack's NSIS generator)
 )
+# The web page (scripts/web.sh): the compiler, and the browser its tests drive.
+web_packages=(
+  cmake make python3
+  emscripten                         # C++ to WebAssembly, with its own clang and node
+  chromium                           # the page's tests, headless
+)
 # Installed without their recommendations (Wine's pull in hundreds of MB of
 # fonts and desktop parts the tests never use).
 lean=(mingw-w64 wine64 wine libz-mingw-w64-dev)
 
 case "${1:-build}" in
   build) packages=("${build_packages[@]}") ;;
-  test) packages=("${build_packages[@]}" "${test_packages[@]}") ;;
-  *) echo "Usage: bash scripts/setup.sh [test]" >&2; exit 2 ;;
+  test) packages=("${build_packages[@]}" "${test_packages[@]}" "${web_packages[@]}") ;;
+  web) packages=("${web_packages[@]}") ;;
+  *) echo "Usage: bash scripts/setup.sh [test|web]" >&2; exit 2 ;;
 esac
 
 missing=()

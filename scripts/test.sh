@@ -2,8 +2,8 @@
 # Sets everything up, builds, and runs every test twice: in a normal build
 # with warnings as errors, and in an AddressSanitizer + UBSan build. Then the
 # Debian package (built, installed, run, removed), clang-tidy's bugprone and
-# cert checks, each fuzzer for a short while, and the Windows build with its
-# tests under Wine.
+# cert checks, each fuzzer for a short while, the Windows build with its
+# tests under Wine, and the web page, driven in headless Chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh test
@@ -22,3 +22,4 @@ cmake --build build-sanitize -j"$jobs"
 bash scripts/tidy.sh
 bash scripts/fuzz.sh "${FUZZ_SECONDS:-8}"
 bash scripts/windows.sh
+bash scripts/web.sh test

@@ -178,9 +178,16 @@ TEST(Makesamples, WritesTheSampleFilesIntoTheFolderItIsGiven) {
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.out, "Couldn't write file /dev/null/x/general.mix\n");
 
+  // A new Scenario file is one the editor opens, with nothing on any plane.
+  run = runProgram(MAKESAMPLES_BIN, {"--new", folder + "/new.dat"});
+  EXPECT_EQ(run.exitCode, 0);
+  Planes empty;
+  clearPlanes(empty);
+  EXPECT_TRUE(sameBytes(readFileBytes(folder + "/new.dat"), buildScenario(empty)));
+
   run = runProgram(MAKESAMPLES_BIN, {});
   EXPECT_EQ(run.exitCode, 2);
-  EXPECT_EQ(run.out, "Usage: makesamples DIR\n");
+  EXPECT_EQ(run.out, "Usage: makesamples DIR\n       makesamples --new FILE\n");
 }
 
 }  // namespace

@@ -62,7 +62,24 @@ FILE* openFile(const char* name, const char* mode) {
 
 int removeFile(const char* name) { return std::remove(name); }
 
-bool renameOver(const char* from, const char* to) { return std::rename(from, to) == 0; }
+#ifdef __EMSCRIPTEN__
+// In the web page the programs' files are the page's copies of the user's:
+// a file written whole goes back to the user's file (or is offered as a
+// download) before the write counts as done (toolkit/web_platform.cpp).
+// Weak: a program without the window backend has no page to write to.
+bool pageFileReplacing(const char* from, const char* to) __attribute__((weak));
+bool pageFileSynced(int descriptor) __attribute__((weak));
+#endif
+
+bool renameOver(const char* from, const char* to) {
+#ifdef __EMSCRIPTEN__
+  if (pageFileReplacing && !pageFileReplacing(from, to)) {
+    errno = EIO;
+    return false;
+  }
+#endif
+  return std::rename(from, to) == 0;
+}
 
 int seekFile(FILE* file, long long offset, int whence) { return fseeko(file, static_cast<off_t>(offset), whence); }
 
@@ -73,7 +90,14 @@ bool syncFile(FILE* file) {
   struct stat status {};
   if (fstat(fileno(file), &status) != 0) return false;
   if (!S_ISREG(status.st_mode) && !S_ISBLK(status.st_mode)) return true;
-  return fsync(fileno(file)) == 0;
+  if (fsync(fileno(file)) != 0) return false;
+#ifdef __EMSCRIPTEN__
+  if (pageFileSynced && !pageFileSynced(fileno(file))) {
+    errno = EIO;
+    return false;
+  }
+#endif
+  return true;
 }
 
 std::string fullPath(const char* path) {
@@ -110,6 +134,11 @@ int withUtf8Arguments(int argc, char** argv, int (*program)(int, char**)) { retu
 static mode_t newFileMode() {
   const mode_t mask = umask(0);
   umask(mask);
+#ifdef __EMSCRIPTEN__
+  // Emscripten's file system starts with a mask of 0777, under which a new
+  // file could not even be read back; its files are the page's copies.
+  if (mask == 0777) return 0644;
+#endif
   return 0666 & ~mask;
 }
 

@@ -1,6 +1,7 @@
 // What the kit asks of its backend. Exactly one backend is linked into a
-// program: a real window (sdl_platform.cpp, win32_platform.cpp on Windows)
-// or none (headless_platform.cpp: the tests and plotshot).
+// program: a real window (sdl_platform.cpp, win32_platform.cpp on Windows,
+// web_platform.cpp in a web page) or none (headless_platform.cpp: the tests
+// and plotshot).
 // Internal to the kit; programs use graphics.h and input.h.
 #pragma once
 

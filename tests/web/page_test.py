@@ -1,0 +1,339 @@
+"""The web page in headless Chromium, side by side with the Linux build.
+
+Usage: page_test.py PAGE_FOLDER LINUX_BUILD_FOLDER
+
+Runs fieldplan and tilescope in the page and, with the same input, the Linux
+programs under Xvfb: after each step the canvas must hold the Linux window's
+picture pixel for pixel, and what SAVE writes must be the Linux file's bytes.
+Files refused on Linux are refused in the page with the same words, opened
+or dropped on the page. Then the
+page's own file rules: SAVE through a File System Access handle writes the
+user's file whole, warns before writing over an outside change, and shows a
+failed write as a failure; the tab asks before closing with unsaved edits.
+plotshot's contact sheet is checked when the page has plotshot.
+Exits 77 (a skip) when Chromium, Xvfb or xdotool is missing.
+"""
+
+import os
+import shutil
+import struct
+import sys
+import tempfile
+import time
+import zlib
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(HERE, "..", "xvfb"))
+from browser import Browser, Server, chromium  # noqa: E402
+from harness import Display, check, missing_tools, run_test  # noqa: E402
+
+CTRL, SHIFT = 2, 8  # DevTools' modifier bits
+
+
+def cell_point(x, y):
+    return 7 * x + 3, 7 * y + 3
+
+
+class Pair:
+    """One program running in the page and on Linux, given the same input."""
+
+    def __init__(self, tab, app):
+        self.tab, self.app = tab, app
+
+    def same_picture(self, what, timeout=10):
+        last = [None]
+
+        def same():
+            last[0] = self.app.mismatches(self.tab.canvas_rgb())
+            return last[0][0] == 0
+
+        try:
+            self.app.wait_until(same, timeout=timeout, what=what)
+        except TimeoutError:
+            check(False, "%s: the canvas differs from the Linux window in %d pixels, first at %s"
+                  % (what, last[0][0], last[0][1]))
+
+    def click(self, x, y, right=False):
+        self.app.click(x, y, button=3 if right else 1)
+        self.tab.click(x, y, "right" if right else "left")
+
+    def key(self, xdotool_name, code, key, text="", modifiers=0):
+        self.app.key(xdotool_name)
+        self.tab.key(code, key, text, modifiers)
+
+
+def start_in_page(tab, call):
+    """Starts a run (page.openUserFile(...) and so on) without awaiting its end."""
+    tab.evaluate("window.ended = undefined; window.run = (%s); window.run.then(r => { window.ended = r; }); 0" % call)
+
+
+def wait_ended(tab, timeout=10):
+    tab.wait_until("window.ended !== undefined", timeout, "the program in the page to end")
+    return tab.evaluate("window.ended && window.ended.code")
+
+
+def sample_call(name):
+    return "fetch('samples/%s').then(r => r.arrayBuffer()).then(b => new Uint8Array(b))" % name
+
+
+def download(tab, name):
+    return tab.bytes_of("(() => { const d = page.downloads.filter(d => d.name === %r);"
+                        " return d.length ? d[d.length - 1].bytes : new Uint8Array(0); })()" % name)
+
+
+def fieldplan_as_on_linux(tab, display, linux, samples, work):
+    shutil.copy(os.path.join(samples, "scen.dat"), work)
+    app = display.start([os.path.join(linux, "editor", "fieldplan"), "scen.dat"], cwd=work)
+    app.wait_for_window()
+    tab.evaluate("%s.then(b => { window.scen = b; })" % sample_call("scen.dat"))
+    start_in_page(tab, "page.openUserFile('scen.dat', window.scen)")
+    both = Pair(tab, app)
+    both.same_picture("fieldplan on the sample scenario")
+    check(tab.evaluate("document.title") == "fieldplan - scen.dat", tab.evaluate("document.title"))
+
+    # A cell made current, a stamp picked from the palette a right click opens.
+    both.click(*cell_point(10, 20))
+    both.click(*cell_point(40, 40), right=True)
+    both.same_picture("the type chooser")
+    both.click(25, 25)
+    both.same_picture("a stamp picked")
+    check(tab.evaluate("document.title") == "fieldplan - scen.dat *", "the title marks the unsaved edit")
+    both.key("ctrl+z", "KeyZ", "z", modifiers=CTRL)
+    both.same_picture("the stamp undone")
+    both.key("Tab", "Tab", "Tab")
+    both.click(*cell_point(12, 12))
+    both.key("Return", "Enter", "Enter", "\r")
+    both.same_picture("the OVERLAY palette")
+    both.click(24, 45)  # SBAG
+    both.same_picture("an overlay picked")
+    both.key("s", "KeyS", "s", "s")
+    both.same_picture("SAVE")
+    app.wait_title("fieldplan - scen.dat")
+    tab.wait_until("document.title === 'fieldplan - scen.dat'", 10, "the page's SAVE")
+    with open(os.path.join(work, "scen.dat"), "rb") as saved:
+        linux_bytes = saved.read()
+    check(linux_bytes != tab.bytes_of("window.scen"), "the Linux SAVE changed the file")
+    check(download(tab, "scen.dat") == linux_bytes, "the page saved the Linux file's bytes")
+    # Shift is held with the key: Shift+Tab goes back a plane, Shift+arrows move by 8.
+    both.key("shift+Tab", "Tab", "Tab", modifiers=SHIFT)
+    both.key("shift+Right", "ArrowRight", "ArrowRight", modifiers=SHIFT)
+    both.same_picture("Shift with Tab and an arrow")
+    both.key("Escape", "Escape", "Escape")
+    check(wait_ended(tab) == 0, "fieldplan in the page ends with 0")
+    check(app.wait_exit()[0] == 0, "fieldplan on Linux ends with 0")
+
+
+def tilescope_as_on_linux(tab, display, linux, samples, work):
+    shutil.copy(os.path.join(samples, "general.mix"), work)
+    app = display.start([os.path.join(linux, "viewer", "tilescope"), "general.mix", "road.map"], cwd=work)
+    app.wait_for_window()
+    tab.evaluate("document.getElementById('map-name').value = 'road.map'")
+    start_in_page(tab, "%s.then(b => page.openArchive('general.mix', b))" % sample_call("general.mix"))
+    both = Pair(tab, app)
+    both.same_picture("tilescope on the sample archive")
+    check(tab.evaluate("document.getElementById('canvas').style.cursor").startswith('url("data:image/png'),
+          "the kit's arrow is the canvas's cursor")
+    both.key("Right", "ArrowRight", "ArrowRight")
+    both.key("Right", "ArrowRight", "ArrowRight")
+    both.same_picture("two maps on")
+    # A turn of the wheel towards the user pages as NEXT does.
+    app.click(200, 200, button=5)
+    tab.wheel(200, 200, 100)
+    both.same_picture("a notch of the wheel")
+    # A drag over the map: the cursor box follows the held button's repeats.
+    app.press(*cell_point(5, 5))
+    tab.mouse("mousePressed", *cell_point(5, 5))
+    for x, y in ((10, 12), (20, 25)):
+        app.move(*cell_point(x, y))
+        tab.mouse("mouseMoved", *cell_point(x, y))
+    both.same_picture("the cursor box dragged")
+    app.release()
+    tab.mouse("mouseReleased", *cell_point(20, 25))
+    both.same_picture("the drag ended")
+    both.key("Left", "ArrowLeft", "ArrowLeft")
+    both.key("s", "KeyS", "s", "s")
+    both.same_picture("the map saved")
+    tab.wait_until("page.downloads.some(d => d.name === 'road.map')", 10, "road.map offered")
+    app.wait_until(lambda: os.path.getsize(os.path.join(work, "road.map")) == 8192, what="road.map written")
+    with open(os.path.join(work, "road.map"), "rb") as saved:
+        check(download(tab, "road.map") == saved.read(), "the page's map file is the Linux one")
+    both.key("Escape", "Escape", "Escape")
+    check(wait_ended(tab) == 0, "tilescope in the page ends with 0")
+    check(app.wait_exit()[0] == 0, "tilescope on Linux ends with 0")
+
+
+def drop_file(tab, path):
+    data = {"items": [], "files": [path], "dragOperationsMask": 1}
+    for kind in ("dragEnter", "dragOver", "drop"):
+        tab.send("Input.dispatchDragEvent", {"type": kind, "x": 300, "y": 300, "data": data})
+
+
+def refusals_as_on_linux(tab, display, linux, work):
+    cases = [
+        ("fieldplan", "short.dat", b"\x06\x00" + bytes(40)),
+        ("fieldplan", "wrong.dat", struct.pack("<HI", 5, 49206) + bytes(49200)),
+        ("tilescope", "short.mix", b"\x01"),
+    ]
+    for program, name, data in cases:
+        with open(os.path.join(work, name), "wb") as f:
+            f.write(data)
+        folder = "editor" if program == "fieldplan" else "viewer"
+        app = display.start([os.path.join(linux, folder, program), name], cwd=work)
+        code, _, _ = app.wait_exit()
+        linux_lines = app.output_lines() + app.error_lines()
+        if name.endswith(".mix"):
+            # Dropped on the page, as a user drops a file.
+            tab.evaluate("document.getElementById('messages').textContent = ''; 0")
+            drop_file(tab, os.path.join(work, name))
+            tab.wait_until("document.getElementById('status').textContent.includes('exit code')", 10,
+                           "the dropped file's refusal")
+            result = int(tab.evaluate("document.getElementById('status').textContent").split()[-1].rstrip("."))
+        else:
+            result = tab.evaluate("page.openUserFile(%r, new Uint8Array(%s)).then(r => r.code)" % (name, list(data)))
+        page_lines = tab.evaluate("document.getElementById('messages').textContent").splitlines()
+        check(code != 0 and result == code, "%s %s: exit %s on Linux, %s in the page" % (program, name, code, result))
+        check(sorted(page_lines) == sorted(linux_lines),
+              "%s %s: the page said %r, Linux %r" % (program, name, page_lines, linux_lines))
+
+
+def write_back(tab):
+    """SAVE through a File System Access handle (here one of the origin's own
+    files: a picker needs a person)."""
+    tab.evaluate("""(async () => {
+        const root = await navigator.storage.getDirectory();
+        window.handle = await root.getFileHandle('mine.dat', {create: true});
+        const w = await window.handle.createWritable();
+        await w.write(window.scen);
+        await w.close();
+        window.onDisk = async () => new Uint8Array(await (await window.handle.getFile()).arrayBuffer());
+        window.inMemory = () => page.running.module.FS.readFile('/work/mine.dat');
+    })()""")
+    start_in_page(tab, "page.openUserFile('mine.dat', window.scen, window.handle)")
+    tab.wait_until("document.title === 'fieldplan - mine.dat'", 10, "fieldplan on mine.dat")
+    check("writes back" in tab.evaluate("document.getElementById('status').textContent"),
+          "the page says SAVE writes back")
+
+    def kill_and_save(x, y):
+        tab.click(*cell_point(x, y))
+        tab.key("KeyK", "k", "k")
+        tab.wait_until("document.title.endsWith(' *')", 5, "the KILL")
+        tab.key("KeyS", "s", "s")
+        time.sleep(0.5)
+
+    kill_and_save(30, 30)
+    tab.wait_until("document.title === 'fieldplan - mine.dat'", 10, "SAVE to the handle")
+    on_disk = tab.bytes_of("window.onDisk()")
+    check(on_disk == tab.bytes_of("window.inMemory()") and on_disk != tab.bytes_of("window.scen"),
+          "SAVE wrote the edited file whole to the user's file")
+    check(not tab.evaluate("page.downloads.some(d => d.name === 'mine.dat')"), "nothing was downloaded")
+
+    # Another program writes the file: the next SAVE warns and leaves it be,
+    # a second SAVE writes over it.
+    tab.evaluate("""(async () => {
+        await new Promise(r => setTimeout(r, 20));  // a later modification time
+        const w = await window.handle.createWritable();
+        await w.write(window.scen);
+        await w.close();
+        await page.takeOutsideChanges();
+    })()""")
+    kill_and_save(20, 30)
+    check(tab.bytes_of("window.onDisk()") == tab.bytes_of("window.scen"), "the outside change is kept at first")
+    check(tab.evaluate("document.title.endsWith(' *')"), "the first SAVE after an outside change saves nothing")
+    tab.key("KeyS", "s", "s")
+    tab.wait_until("document.title === 'fieldplan - mine.dat'", 10, "the second SAVE")
+    check(tab.bytes_of("window.onDisk()") == tab.bytes_of("window.inMemory()"), "the second SAVE writes")
+
+    # The same before the page has looked again: the SAVE fails rather
+    # than write over what it has not seen; the next one warns.
+    tab.evaluate("""(async () => {
+        await new Promise(r => setTimeout(r, 20));
+        const w = await window.handle.createWritable();
+        await w.write(window.scen);
+        await w.close();
+    })()""")
+    kill_and_save(22, 30)
+    check(tab.bytes_of("window.onDisk()") == tab.bytes_of("window.scen"), "an unseen outside change is kept")
+    check("another program changed it" in tab.evaluate("document.getElementById('status').textContent"),
+          "the page says why SAVE failed")
+    tab.key("KeyS", "s", "s")
+    time.sleep(0.5)
+    check(tab.bytes_of("window.onDisk()") == tab.bytes_of("window.scen"), "the next SAVE warns first")
+    tab.key("KeyS", "s", "s")
+    tab.wait_until("document.title === 'fieldplan - mine.dat'", 10, "the SAVE after the warning")
+    check(tab.bytes_of("window.onDisk()") == tab.bytes_of("window.inMemory()"), "the SAVE after the warning writes")
+
+    # A write the browser refuses is a failed SAVE: nothing claimed, nothing changed.
+    tab.evaluate("""(() => {
+        const file = page.running.files.get('mine.dat');
+        const real = file.handle;
+        file.handle = {getFile: () => real.getFile(),
+                       createWritable: async () => { throw new Error('no room left'); }};
+    })()""")
+    before = tab.bytes_of("window.inMemory()")
+    kill_and_save(21, 30)
+    check(tab.evaluate("document.title.endsWith(' *')"), "a failed SAVE leaves the edit unsaved")
+    check("no room left" in tab.evaluate("document.getElementById('status').textContent"),
+          "the page shows why SAVE failed")
+    check(tab.bytes_of("window.inMemory()") == before, "a failed SAVE changes no file")
+
+    # Leaving the page with unsaved edits asks first.
+    tab.browser.post("Page.navigate", {"url": "about:blank"}, tab.session)
+    try:
+        dialog = tab.browser.wait_event("Page.javascriptDialogOpening", tab.session, timeout=5)
+        check(dialog["params"]["type"] == "beforeunload", "the page asks before it is left")
+        tab.send("Page.handleJavaScriptDialog", {"accept": False})
+    except TimeoutError:
+        check(False, "the page was left with unsaved edits without asking")
+    tab.key("Escape", "Escape")
+    tab.key("Escape", "Escape")
+    check(wait_ended(tab) == 0, "fieldplan ends after two presses of CLOSE")
+
+
+def png_rows(data):
+    """The rows of an 8-bit palette PNG, as palette indices, and its palette."""
+    check(data[:8] == b"\x89PNG\r\n\x1a\n", "a PNG file")
+    pos, chunks = 8, {}
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        chunks.setdefault(kind, b"")
+        chunks[kind] += data[pos + 8:pos + 8 + length]
+        pos += 12 + length
+    return struct.unpack(">II", chunks[b"IHDR"][:8]), chunks[b"PLTE"], zlib.decompress(chunks[b"IDAT"])
+
+
+def plotshot_as_on_linux(tab, linux, samples, work):
+    if not tab.evaluate("!document.getElementById('plotshot-group').hidden"):
+        print("plotshot is not part of this page: its check is left out")
+        return
+    import subprocess
+    sheet = os.path.join(work, "sheet.png")
+    subprocess.run([os.path.join(linux, "tools", "plotshot"), "--all", os.path.join(samples, "general.mix"), sheet],
+                   check=True, capture_output=True)
+    tab.evaluate("%s.then(b => page.picture('general.mix', b, '--all'))" % sample_call("general.mix"))
+    made = download(tab, "general-sheet.png")
+    with open(sheet, "rb") as f:
+        linux_png = f.read()
+    # The same picture; the compression may differ.
+    check(png_rows(made) == png_rows(linux_png), "the page's contact sheet is the Linux one")
+
+
+def main():
+    page, linux = (os.path.abspath(p) for p in sys.argv[1:3])
+    if not chromium():
+        print("SKIP: no Chromium")
+        sys.exit(77)
+    if missing_tools():
+        print("SKIP: missing", " ".join(missing_tools()))
+        sys.exit(77)
+    samples = os.path.join(page, "samples")
+    with tempfile.TemporaryDirectory() as work, Server(page) as server, Browser() as browser, Display() as display:
+        tab = browser.open(server.url("index.html"), width=1000, height=700)
+        fieldplan_as_on_linux(tab, display, linux, samples, work)
+        tilescope_as_on_linux(tab, display, linux, samples, work)
+        refusals_as_on_linux(tab, display, linux, work)
+        plotshot_as_on_linux(tab, linux, samples, work)
+        write_back(tab)
+
+
+run_test(main)
