@@ -92,8 +92,8 @@ TEST_F(RefusedFileTest, ReadOnlyMarkRefusesEveryWriterAndStays) {
     ASSERT_TRUE(setReadOnly(writer.target, true));
     const RunResult run = runProgram(writer.binary, writer.args, writer.input);
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.out.substr(run.out.size() - std::min(run.out.size(), writer.refusal.size())), writer.refusal)
-        << run.out;
+    const std::string said = run.out + run.err;  // archlist and plotshot refuse on standard error
+    EXPECT_EQ(said.substr(said.size() - std::min(said.size(), writer.refusal.size())), writer.refusal) << said;
     EXPECT_TRUE(readOnly(writer.target));
     ASSERT_TRUE(setReadOnly(writer.target, false));
     expectUnchanged();
@@ -110,9 +110,9 @@ TEST_F(RefusedFileTest, FileHeldByAnotherProgramIsReportedAsInUse) {
     const RunResult run = runProgram(writer.binary, writer.args, writer.input);
     CloseHandle(held);
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_NE(run.out.find(std::string("File ") + writer.target + " is in use by another program.\n"),
-              std::string::npos)
-        << run.out;
+    const std::string said = run.out + run.err;
+    EXPECT_NE(said.find(std::string("File ") + writer.target + " is in use by another program.\n"), std::string::npos)
+        << said;
     expectUnchanged();
   }
 }
@@ -131,8 +131,8 @@ TEST_F(RefusedFileTest, FileTheUserMayNotWriteRefusesEveryWriter) {
     ASSERT_EQ(chmod(writer.target, 0444), 0);
     const RunResult run = runProgram(writer.binary, writer.args, writer.input, true);
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.out.substr(run.out.size() - std::min(run.out.size(), writer.refusal.size())), writer.refusal)
-        << run.out;
+    const std::string said = run.out + run.err;  // archlist and plotshot refuse on standard error
+    EXPECT_EQ(said.substr(said.size() - std::min(said.size(), writer.refusal.size())), writer.refusal) << said;
     ASSERT_EQ(chmod(writer.target, 0644), 0);
     expectUnchanged();
   }

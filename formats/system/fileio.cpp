@@ -13,7 +13,7 @@ FILE* openFileOrSayInUse(const char* name, const char* mode) {
 
 void sayIfInUse(const char* name) {
   if (errno != EBUSY) return;
-  say("File %s is in use by another program.\n", name);
+  sayError("File %s is in use by another program.\n", name);
   errno = EBUSY;
 }
 
