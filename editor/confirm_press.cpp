@@ -27,3 +27,8 @@ void endConfirmTurn() {
   if (!session.armedCommand) session.coveredWarning = nullptr;
   if (session.running && session.panelWarning != session.shownBefore) showCellInfo(cursorX, cursorY);
 }
+
+void nextConfirmTurn() {
+  endConfirmTurn();
+  startConfirmTurn();
+}

@@ -27,3 +27,7 @@ bool confirmPress(const Button* command, const InputEvent& event, const char* wa
 // After the main screen has tested the event: repaints the panel when its
 // warning came or went, and puts back a warning the armed one covered.
 void endConfirmTurn();
+// The window's close button pressed in a panel or a chooser that an event
+// of the main screen opened: a turn of its own after that event's, which
+// disarmed whatever was armed before it.
+void nextConfirmTurn();

@@ -80,6 +80,7 @@ static void afterDialog() {
     session.windowClosedInDialog = false;
     InputEvent close;
     close.kind = CloseInput;
+    nextConfirmTurn();
     closeEditor(close);
   }
   standardRedraw();
@@ -95,7 +96,10 @@ static void undoOrRedo(bool undo) {
 static void showHelp() {
   const InputEvent closing = showKeyHelp(fieldplanHelp);
   if (closing.kind == NoInput) session.running = 0;
-  if (closing.kind == CloseInput) closeEditor(closing);
+  if (closing.kind == CloseInput) {
+    nextConfirmTurn();
+    closeEditor(closing);
+  }
   standardRedraw();
 }
 

@@ -135,8 +135,11 @@ int fieldplanMain(int argc, char** argv) {
   int result = startEditor(line.argc(), line.argv());
   if (result == keepRunning) {
     runMainLoop();
+    // A signal ends the editor at once, with its number as a shell reports
+    // it; whatever it did not save stays unsaved.
+    const int signal = endingSignal();
     shutDownEditor();
-    result = exitSuccess;
+    result = signal != 0 ? 128 + signal : exitSuccess;
   }
   return finishConsole(result);
 }

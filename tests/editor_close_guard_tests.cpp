@@ -103,6 +103,26 @@ TEST_F(CloseGuardTest, CloseEndsAtOnceOnlyWithoutUnsavedChanges) {
          headless::key(keyEscape);
        }, true},
       {"edit, a signal", [] { edit(); headless::endProgram(); }, true},
+      // An action between the two presses disarms the first, though the
+      // second comes inside the panel or chooser that action opened.
+      {"edit, Esc, F1, window closed in the help", [] {
+         edit();
+         headless::key(keyEscape);
+         headless::key(keyF1);
+         headless::closeWindow();
+       }, false},
+      {"edit, Esc, Enter, window closed in the chooser", [] {
+         edit();
+         headless::key(keyEscape);
+         headless::key(keyEnter);
+         headless::closeWindow();
+       }, false},
+      {"edit, Esc, a click on the map, window closed", [] {
+         edit();
+         headless::key(keyEscape);
+         clickCell(20, 20);
+         headless::closeWindow();
+       }, false},
       {"edit, SAVE, CLOSE", [] { edit(); headless::key(keyS); clickButton("CLOSE"); }, true},
   };
   for (const Case& c : cases) {
@@ -131,6 +151,14 @@ TEST_F(CloseGuardTest, AnyOtherActionTakesTheWarningAway) {
       {"KILL", [] { headless::key(keyK); }},
       {"SAVE", [] { headless::key(keyS); }},
       {"a key that does nothing", [] { headless::key(0x2D78); }},
+      {"F1, its help closed by a key", [] {
+         headless::key(keyF1);
+         headless::key(0x2D78);
+       }},
+      {"Enter, its chooser closed by Esc", [] {
+         headless::key(keyEnter);
+         headless::key(keyEscape);
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -143,6 +171,42 @@ TEST_F(CloseGuardTest, AnyOtherActionTakesTheWarningAway) {
     EXPECT_TRUE(areaIs(480, 150, 630, 163, 0)) << "the warning line is empty";
     EXPECT_EQ(session.armedCommand, nullptr);
   }
+}
+
+// A signal ends the editor at once, with unsaved changes or without, and
+// after the close button's warning too; it exits with 128 + the signal's
+// number, and saves nothing.
+TEST_F(CloseGuardTest, EverySignalEndsTheEditorWithItsNumber) {
+  for (const int signal : {1, 2, 15}) {  // SIGHUP, SIGINT, SIGTERM
+    for (const int before : {0, 1, 2}) {  // nothing, an edit, an edit and the close button
+      SCOPED_TRACE(testing::Message() << "signal " << signal << ", " << before);
+      headless::reset();
+      writeFileBytes("scen.dat", fileWithACell());
+      if (before >= 1) edit();
+      if (before == 2) headless::closeWindow();
+      headless::endProgram(signal);
+      EXPECT_EQ(runEditor({"scen.dat"}).code, 128 + signal);
+      EXPECT_EQ(readFileBytes("scen.dat"), fileWithACell());
+    }
+  }
+}
+
+// Keys typed faster than the editor takes them wait their turn: here 30
+// keys come while a button is held, twice the 15 the kit's buffer holds.
+TEST_F(CloseGuardTest, NoKeyIsDroppedHoweverFastKeysCome) {
+  headless::reset();
+  writeFileBytes("scen.dat", emptyScenario());
+  headless::key(keyTab);  // the OVERLAY plane, where t puts TI12
+  const Point cell = cellPoint(0, 0);
+  headless::press(cell.x, cell.y);
+  for (int k = 0; k < 15; ++k) {
+    headless::key(keyT);
+    headless::key(keyRight);
+  }
+  headless::release();
+  runUntilScriptEnds({"scen.dat"});
+  for (int x = 0; x < 20; ++x) EXPECT_EQ(session.planes[OverlayPlane][x][0], x < 15 ? 18 : 0) << "cell " << x;
+  EXPECT_EQ(cursorX, 15);
 }
 
 #ifndef _WIN32  // no file size limit on Windows

@@ -279,11 +279,12 @@ TEST_F(ViewerSaveTest, SaveWritesTheMapFileNowAtThePath) {
     Outcome outcome;
     std::string status;  // the start of the line under the map
   } cases[] = {
-      {"removed", [] { ASSERT_TRUE(std::filesystem::remove("out.map")); }, Written, ""},
       {"emptied", [] { std::filesystem::resize_file("out.map", 0); }, Written, ""},
       {"rewritten with the same map", [] { ASSERT_TRUE(writeFileBytes("out.map", numberedMap(0))); }, Written, ""},
       {"rewritten in place with another map", [] { ASSERT_TRUE(writeFileBytes("out.map", patternMap())); }, Warned,
        changedText},
+#ifndef _WIN32  // a file that a program holds open is neither removed nor replaced at once
+      {"removed", [] { ASSERT_TRUE(std::filesystem::remove("out.map")); }, Written, ""},
       {"replaced by another map",
        [] {
          ASSERT_TRUE(writeFileBytes("other.map", patternMap()));
@@ -302,7 +303,6 @@ TEST_F(ViewerSaveTest, SaveWritesTheMapFileNowAtThePath) {
          std::filesystem::create_directory("out.map");
        },
        Refused, "Map file not saved: "},
-#ifndef _WIN32
       {"replaced by a FIFO",
        [] {
          std::filesystem::remove("out.map");

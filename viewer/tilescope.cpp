@@ -146,8 +146,9 @@ static int runTilescope(int argc, char** argv) {
   if (!displayReady()) return failStartUp();
   if (!enterGraphics()) return failStartUp();
   runMainLoop();
+  const int signal = endingSignal();  // a signal ends it with 128 + its number
   shutDown();
-  return exitSuccess;
+  return signal != 0 ? 128 + signal : exitSuccess;
 }
 
 int tilescopeMain(int argc, char** argv) {

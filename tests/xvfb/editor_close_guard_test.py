@@ -7,7 +7,11 @@ Usage: editor_close_guard_test.py PATH/TO/fieldplan
 2. An edit taken back with Ctrl+Z, then Esc: the editor ends at once.
 3. An edit, then the window's close button: it warns; pressed again, the
    editor ends.
-4. SIGTERM with unsaved changes ends the editor at once.
+4. SIGTERM, SIGHUP and SIGINT each end the editor at once, with unsaved
+   changes or without, and after the close button's warning too, with exit
+   code 128 + the signal's number; the file is unchanged.
+5. 30 keys typed with no delay, 15 times t and Right: 15 cells written,
+   none dropped by the kit's 15-key buffer.
 Exits 77 when Xvfb or xdotool is missing.
 """
 
@@ -42,9 +46,9 @@ class Editor(EditorWindow):
         check(self.app.running(), f"{what} ended the editor with unsaved changes")
         check(self.title() == TITLE + " *", f"the title lost its mark: {self.title()}")
 
-    def expect_ended(self, what):
+    def expect_ended(self, what, expected=0):
         code, out, err = self.app.wait_exit(timeout=10)
-        check(code == 0, f"{what}: exit {code}, {out!r}, {err!r}")
+        check(code == expected, f"{what}: exit {code}, {out!r}, {err!r}")
         check(out.startswith("Korvath Scenario Editor\n"), f"{what}: printed {out!r}")
 
 
@@ -77,11 +81,30 @@ def main():
         editor.app.close_window()
         editor.expect_ended("the close button again")
 
+        for number in (signal.SIGTERM, signal.SIGHUP, signal.SIGINT):
+            for before in ("nothing", "an edit", "the close button's warning"):
+                what = f"{signal.Signals(number).name} after {before}"
+                editor = Editor(display, program, workdir)
+                if before != "nothing":
+                    editor.edit()
+                if before == "the close button's warning":
+                    editor.app.close_window()
+                    editor.expect_warned("the window's close button")
+                editor.app.process.send_signal(number)
+                editor.expect_ended(what, 128 + number)
+                check(read(scenario) == original, f"{what}: the file changed")
+
         editor = Editor(display, program, workdir)
-        editor.edit()
-        editor.app.process.send_signal(signal.SIGTERM)
-        editor.expect_ended("SIGTERM")
-        check(read(scenario) == original, "the file changed")
+        editor.app.key("Tab")
+        editor.app._xdotool("key", "--delay", 0, *(["t", "Right"] * 15))
+        editor.app.wait_until(lambda: editor.app.running() and editor.title() == TITLE + " *", what="the edits")
+        time.sleep(1)
+        editor.app.key("s")
+        editor.app.key("Escape")
+        editor.expect_ended("Esc after 30 fast keys and SAVE")
+        saved = read(scenario)
+        overlay = [int.from_bytes(saved[54 + 8192 + 2 * x:54 + 8192 + 2 * x + 2], "little") for x in range(20)]
+        check(overlay == [18] * 15 + [0] * 5, f"30 fast keys wrote {overlay}")
     print("editor close guard test passed")
     return 0
 
