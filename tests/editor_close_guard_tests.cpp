@@ -127,6 +127,7 @@ TEST_F(CloseGuardTest, CloseEndsAtOnceOnlyWithoutUnsavedChanges) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    forgetJournals();  // a signal keeps its journal, which the next start would offer
     headless::reset();
     writeFileBytes("scen.dat", fileWithACell());
     c.script();
@@ -180,6 +181,7 @@ TEST_F(CloseGuardTest, EverySignalEndsTheEditorWithItsNumber) {
   for (const int signal : {1, 2, 15}) {  // SIGHUP, SIGINT, SIGTERM
     for (const int before : {0, 1, 2}) {  // nothing, an edit, an edit and the close button
       SCOPED_TRACE(testing::Message() << "signal " << signal << ", " << before);
+      forgetJournals();
       headless::reset();
       writeFileBytes("scen.dat", fileWithACell());
       if (before >= 1) edit();

@@ -196,6 +196,11 @@ void InScratchDir::SetUp() {
   std::filesystem::current_path(dir);
 }
 
+void InScratchDir::forgetJournals() {
+  std::error_code ignored;
+  std::filesystem::remove_all(std::filesystem::path(stateHome.root()) / "fieldplan", ignored);
+}
+
 void InScratchDir::TearDown() { std::filesystem::current_path(previousDir); }
 
 FILE* streamOver(const Bytes& bytes) {

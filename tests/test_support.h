@@ -41,6 +41,8 @@ class InScratchDir : public ::testing::Test {
   // The user's state folder of the programs run (XDG_STATE_HOME, and
   // LOCALAPPDATA on Windows), so that no test writes into a real home.
   ScratchDir stateHome;
+  // Removes every journal the programs left there (a signal keeps one).
+  void forgetJournals();
   std::filesystem::path dir;
   std::filesystem::path previousDir;
 };

@@ -16,6 +16,7 @@ Exits 77 when Xvfb or xdotool is missing.
 """
 
 import os
+import shutil
 import signal
 import sys
 import tempfile
@@ -93,6 +94,12 @@ def main():
                 editor.app.process.send_signal(number)
                 editor.expect_ended(what, 128 + number)
                 check(read(scenario) == original, f"{what}: the file changed")
+                # A signal keeps the recovery journal of the unsaved edit; it
+                # is dropped here so that the next start asks nothing.
+                journals = os.path.join(display.state_home, "fieldplan")
+                kept = [f for f in os.listdir(journals) if os.path.getsize(os.path.join(journals, f)) > 0]
+                check(bool(kept) == (before != "nothing"), f"{what}: journal kept {kept}")
+                shutil.rmtree(journals)
 
         editor = Editor(display, program, workdir)
         editor.app.key("Tab")
