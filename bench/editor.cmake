@@ -4,6 +4,12 @@
 add_executable(editor_bench editor_redraw_bench.cpp)
 target_link_libraries(editor_bench PRIVATE editor_lib samples toolkit_headless benchmark::benchmark)
 
+# Fills, a paste and the history's memory (paint_bench), and the processor
+# time per motion of a Ctrl drag in the real window at scale 4
+# (paint_cost.py, run under Xvfb: bench/paint_cost.py build).
+add_executable(paint_bench paint_bench.cpp)
+target_link_libraries(paint_bench PRIVATE editor_lib toolkit_headless benchmark::benchmark)
+
 # SAVE written in place against SAVE by replacing the whole file.
 add_executable(save_bench save_bench.cpp)
 target_link_libraries(save_bench PRIVATE formats samples benchmark::benchmark)

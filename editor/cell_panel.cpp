@@ -9,6 +9,7 @@
 #include "graphics.h"
 #include "lineinput.h"
 #include "editor_session.h"
+#include "painting.h"
 
 const unsigned valueLimits[6] = {0xFF, 28, 32, 61, 22, 15};
 
@@ -71,6 +72,7 @@ void showCellInfo(int x, int y) {
   panelText(std::to_string(cellNumber), 560, 130);
   if (session.panelWarning) drawText(1, warningColour, panelColour, session.panelWarning, 480, 150);
   showCursor();
+  showBrushLine();
 }
 
 // A typed line longer than the panel is wide runs on past its right edge

@@ -11,6 +11,7 @@
 #include "widget_registry.h"
 #include "stacked_planes.h"
 #include "owner_chooser.h"
+#include "painting.h"
 #include "recovery_journal.h"
 #include "scenario_file.h"
 #include "editor_session.h"
@@ -18,6 +19,7 @@
 
 void standardRedraw() {
   drawMap();
+  drawSelectionOutline();
   drawCursorBox(cursorX, cursorY);
   showCellInfo(cursorX, cursorY);
 }
@@ -31,6 +33,8 @@ static void selectPlane(int plane) {
 // not repainted.
 static void moveCursorTo(int x, int y) {
   moveCursorBox(x, y);
+  drawSelectionOutline();  // where the old box was erased
+  drawCursorBox(x, y);
   showCellInfo(x, y);
 }
 
@@ -109,6 +113,7 @@ static void killCell() {
 }
 
 static void dispatchMainScreen(InputEvent event) {
+  if (dispatchPainting(event)) return;
   if (event.kind == CloseInput || closeButton->hit(event)) closeEditor(event);
   if (ownerButton->hit(event)) {
     chooseOwner();
@@ -199,8 +204,14 @@ void dispatch(InputEvent event, DispatchMode mode) {
   switch (mode) {
     case MainScreen:
       startConfirmTurn();
+      // A Ctrl drag's stroke is one step: its repeats add to it, anything
+      // else ends it.
+      if (strokeHeld() && !(event.kind == MouseInput && !isNewPress(event))) {
+        endStroke();
+        closeStep();
+      }
       dispatchMainScreen(event);
-      closeStep();  // whatever this action changed is one step
+      if (!strokeHeld()) closeStep();  // whatever this action changed is one step
       journalTurn();
       endConfirmTurn();
       break;

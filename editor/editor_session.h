@@ -15,7 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "brush.h"
 #include "graphics.h"
+#include "map_cells.h"
 #include "input.h"
 #include "scenario.h"
 #include "screen_state.h"
@@ -80,6 +82,7 @@ struct EditorSession {
     long long forgotten = 0;
     long long savedPosition = 0;  // the position the file holds; -1 none
     HistoryListener listener = nullptr;  // told of each change (history.h)
+    size_t storedBytes = 0;  // what the steps take, against historyMemoryLimit
   } history;
 
   // The panel's warning line: a line shown until the next SAVE or RELOAD
@@ -96,6 +99,22 @@ struct EditorSession {
   // The recovery journal of the file (recovery_journal.h), made by
   // start-up: its file, lock and writer, and the journal a start-up found.
   std::unique_ptr<RecoveryJournal> journal;
+
+  // Painting (painting.h). A copied block is on the clipboard, which the
+  // kit keeps (clipboard.h).
+  struct Painting {
+    // Each plane's brush: the box its type chooser picked last, noBrush
+    // before the first pick.
+    int brush[scenarioPlaneCount] = {noBrush, noBrush, noBrush, noBrush, noBrush, noBrush};
+    bool selected = false;     // a selection is shown
+    CellRect selection;        // the selected cells, when `selected`
+    MapCell selectionAnchor;   // the press cell of the Shift drag that made it
+    bool stroking = false;     // a Ctrl drag is held: its step is still open
+    MapCell strokeAnchor;      // its press cell, from which its stamps lie edge to edge
+    MapCell strokeLast;        // the cell of its last event
+    const char* notice = nullptr;   // a warning shown for this action only
+    const char* covered = nullptr;  // the warning line it covered
+  } painting;
 
   // The owner chooser's panel, which exists only while the chooser is open.
   std::unique_ptr<Windw> ownerFrame;

@@ -10,6 +10,8 @@
 #include "fieldplan_help.h"
 #include "fileio.h"
 #include "graphics.h"
+#include "history.h"
+#include "painting.h"
 #include "widget_registry.h"
 #include "editor_session.h"
 #include "recovery_journal.h"
@@ -112,6 +114,11 @@ int startEditor(int argc, char** argv) {
 void runMainLoop() {
   if (journalWaitsForAnswer()) askToRestore();
   while (session.running) {
+    // A stroke ends when its button goes up, not at the next event.
+    if (strokeHeld() && !mouseButtonHeld()) {
+      endStroke();
+      closeStep();
+    }
     waitEvent(session.event);
     dispatch(session.event, MainScreen);
   }

@@ -11,6 +11,9 @@ using Step = HistoryStep;
 
 constexpr long long noPosition = -1;
 
+// A step's share of historyMemoryLimit: its cells and its own record.
+size_t bytesOf(const Step& step) { return sizeof(Step) + step.capacity() * sizeof(CellChange); }
+
 EditorSession::History& history() { return session.history; }
 
 std::deque<Step>& steps() {
@@ -65,11 +68,17 @@ void closeStep() {
   if (h.building.empty()) return;
   // The state the file holds may lie among the steps dropped here.
   if (h.savedPosition > position()) h.savedPosition = noPosition;
-  steps().resize(h.applied);
+  while (steps().size() > h.applied) {
+    h.storedBytes -= bytesOf(steps().back());
+    steps().pop_back();
+  }
+  h.building.shrink_to_fit();  // what it holds is what it counts
+  h.storedBytes += bytesOf(h.building);
   steps().push_back(std::move(h.building));
-  h.building.clear();
+  h.building = Step();
   ++h.applied;
-  if (steps().size() > historyLimit) {
+  while (steps().size() > 1 && (steps().size() > historyLimit || h.storedBytes > historyMemoryLimit)) {
+    h.storedBytes -= bytesOf(steps().front());
     steps().pop_front();
     --h.applied;
     ++h.forgotten;
@@ -122,3 +131,4 @@ void listenToHistory(HistoryListener listener) { history().listener = listener; 
 
 size_t undoableSteps() { return history().applied; }
 size_t redoableSteps() { return steps().size() - history().applied; }
+size_t historyBytes() { return history().storedBytes; }

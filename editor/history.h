@@ -3,9 +3,11 @@
 // Every change of a cell is noted in the step being built (setCell does it);
 // the dispatcher closes the step after each user action, so one action is
 // one step, and an action that changed no cell makes none. A step holds only
-// the cells it changed. The last historyLimit steps are kept: a new step
-// beyond them forgets the oldest, which can then no longer be undone. A new
-// step after an undo drops the steps that could have been redone.
+// the cells it changed. The last historyLimit steps are kept, and no more
+// than historyMemoryLimit bytes of them: a new step beyond either forgets the
+// oldest steps, which can then no longer be undone (the newest step always
+// stays). A RELOAD's step counts like any other. A new step after an undo
+// drops the steps that could have been redone.
 //
 // The history also knows which of its states the file holds (the last load,
 // RELOAD or SAVE), and keeps the unsaved mark of the title in step with it.
@@ -21,6 +23,9 @@
 #include "scenario.h"
 
 constexpr size_t historyLimit = 10000;
+// 64 MB: about 2,000 steps that each change a whole plane (8 bytes a cell),
+// or 340 RELOADs of all six planes.
+constexpr size_t historyMemoryLimit = size_t{64} << 20;
 
 // Who keeps a record of what the history does (the recovery journal): one
 // listener at a time, nullptr for none; it is told after the unsaved mark
@@ -46,3 +51,5 @@ void markFileUnknown();
 
 size_t undoableSteps();
 size_t redoableSteps();
+// The memory the kept steps take, as counted against historyMemoryLimit.
+size_t historyBytes();

@@ -7,3 +7,5 @@
 // Repaints the whole view from the session's planes and current plane; not
 // the cursor box.
 void drawMap();
+// Repaints one cell's square inside its grid lines.
+void drawMapCell(int x, int y);

@@ -3,6 +3,7 @@
 #include "editor_colours.h"
 #include "dispatch.h"
 #include "graphics.h"
+#include "painting.h"
 #include "widget_registry.h"
 #include "type_choices.h"
 #include "editor_session.h"
@@ -32,6 +33,7 @@ static void writeStamp(const TemplateStamp& stamp, int left, int top) {
 }
 
 void pickType(int box) {
+  rememberBrush(session.currentPlane, box);
   if (session.currentPlane == MapPlane) {
     writeStamp(templateStamps[box], cursorX, cursorY);
     return;

@@ -6,5 +6,5 @@
 void chooseType();
 // Writes what box `box` of the current plane's palette stands for into the
 // current cell: one value, or on MAP a template stamp, of which only the
-// cells inside the grid are written.
+// cells inside the grid are written. The box is the plane's brush from now on.
 void pickType(int box);

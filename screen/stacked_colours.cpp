@@ -7,7 +7,7 @@ int cellColour(int plane, uint16_t value) {
   return value != 0 ? planeColours[plane] : -1;
 }
 
-static int topColour(const Planes& scenario, int topPlane, int x, int y) {
+int topColour(const Planes& scenario, int topPlane, int x, int y) {
   int colour = cellColour(topPlane, scenario[topPlane][x][y]);
   if (colour >= 0) return colour;
   for (int plane = scenarioPlaneCount - 1; plane >= 0; --plane) {

@@ -20,6 +20,7 @@ test_packages=(
   googletest libgtest-dev            # the tests
   libbenchmark-dev                   # the benchmarks
   xvfb xdotool x11-apps x11-utils    # tests that drive the real window
+  xclip                              # the window tests' reading of the X clipboard
   libx11-dev libxfixes-dev           # the window tests' reading of the pointer's shape
   imagemagick python3 util-linux     # screenshots, the window test harness, setpriv
   clang libclang-rt-14-dev clang-tidy  # the fuzzers (libFuzzer) and the static checks

@@ -2,6 +2,7 @@
 # scripted input, and the real program under a virtual X server.
 add_executable(editor_tests
   editor_support.cpp
+  editor_block_text_tests.cpp
   editor_chooser_tests.cpp
   editor_close_guard_tests.cpp
   editor_dispatch_tests.cpp
@@ -9,6 +10,8 @@ add_executable(editor_tests
   editor_journal_tests.cpp
   editor_keys_tests.cpp
   editor_map_view_tests.cpp
+  editor_paint_tests.cpp
+  editor_painting_tests.cpp
   editor_panel_tests.cpp
   editor_startup_tests.cpp
   editor_tables_tests.cpp
@@ -24,6 +27,7 @@ add_dependencies(editor_tests fieldplan plotshot)
 gtest_discover_tests(editor_tests DISCOVERY_TIMEOUT 30)
 
 add_window_test(editor_real_window editor_window_test.py $<TARGET_FILE:fieldplan>)
+add_window_test(editor_real_window_painting editor_painting_test.py $<TARGET_FILE:fieldplan>)
 # These run the editor as another user and end it with signals: POSIX only.
 if(NOT WIN32)
   add_window_test(editor_outside_change editor_outside_change_test.py $<TARGET_FILE:fieldplan> $<TARGET_FILE:plotdrop>)

@@ -9,6 +9,7 @@
 #include "editor_support.h"
 #include "headless.h"
 #include "history.h"
+#include "scenario_file.h"
 #include "keys.h"
 #include "fieldplan.h"
 #include "editor_session.h"
@@ -232,6 +233,54 @@ TEST_F(HistoryTest, TheLastTenThousandStepsAreKept) {
   for (int i = 0; i < 5; ++i) EXPECT_EQ(session.planes[OverlayPlane][i][0], 1) << "the oldest steps were forgotten";
   EXPECT_EQ(session.planes[OverlayPlane][5][0], 0);
   EXPECT_EQ(headless::windowTitle(), "fieldplan - scen.dat *");
+}
+
+// Whole-plane changes fill the memory bound long before the step count: the
+// oldest go first, what is kept stays within the bound and undoes exactly,
+// and a RELOAD's step counts too.
+TEST_F(HistoryTest, KeptStepsStayWithinTheMemoryBoundOldestFirst) {
+  writeFileBytes("scen.dat", emptyScenario());
+  runUntilScriptEnds({"scen.dat"});
+  const auto fillPlane = [](uint16_t value) {
+    for (int x = 0; x < planeSide; ++x)
+      for (int y = 0; y < planeSide; ++y) setCell(TerrainPlane, x, y, value);
+    closeStep();
+  };
+  const int made = 3000;  // 3000 x 32 KB: far past 64 MB
+  for (int i = 0; i < made; ++i) fillPlane(static_cast<uint16_t>(1 + i % 2));
+  const size_t kept = undoableSteps();
+  EXPECT_LE(historyBytes(), historyMemoryLimit);
+  EXPECT_LT(kept, static_cast<size_t>(made));
+  EXPECT_GT(historyBytes() + 40 * 1024, historyMemoryLimit) << "only as many go as must";
+  for (size_t i = 0; i < kept; ++i) ASSERT_TRUE(undoStep());
+  EXPECT_FALSE(undoStep());
+  // Back at the state before the oldest step kept: the one before it filled
+  // the plane, and that step is gone.
+  const uint16_t forgottenFill = static_cast<uint16_t>(1 + (made - kept - 1) % 2);
+  EXPECT_EQ(session.planes[TerrainPlane][0][0], forgottenFill);
+  EXPECT_EQ(session.planes[TerrainPlane][63][63], forgottenFill);
+  EXPECT_EQ(historyBytes() > 0, true) << "undone steps stay until a new one drops them";
+  fillPlane(7);
+  EXPECT_EQ(undoableSteps(), 1u);
+  EXPECT_EQ(redoableSteps(), 0u);
+  EXPECT_LT(historyBytes(), 64u * 1024);
+
+  // RELOADs of a file whose six planes all differ from the planes held.
+  Planes full;
+  clearPlanes(full);
+  for (int p = 0; p < scenarioPlaneCount; ++p)
+    for (int x = 0; x < planeSide; ++x)
+      for (int y = 0; y < planeSide; ++y) full[p][x][y] = static_cast<uint16_t>(p == 0 ? 0x0101 : 1);
+  writeFileBytes("scen.dat", buildScenario(full));
+  for (int i = 0; i < 400; ++i) {
+    ASSERT_TRUE(reloadFromFile());
+    for (int p = 0; p < scenarioPlaneCount; ++p)
+      for (int x = 0; x < planeSide; ++x)
+        for (int y = 0; y < planeSide; ++y) setCell(p, x, y, p == 0 ? emptyMapCell : 0);
+    closeStep();
+  }
+  EXPECT_LE(historyBytes(), historyMemoryLimit);
+  EXPECT_LT(undoableSteps(), 800u);
 }
 
 }  // namespace

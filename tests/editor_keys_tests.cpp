@@ -87,7 +87,8 @@ TEST_F(KeysTest, TheHelpNamesEveryKeyAndFitsThePanel) {
   for (const std::string& line : lines) help += line + "\n";
   for (const char* name : {"left click", "right click", "arrows", "Shift+arrows", "Enter", "Tab", "Shift+Tab",
                            "\ne ", "\nk ", "\nt ", "\no ", "\ns ", "\nr ", "Esc", "Ctrl+C", "Ctrl+Z", "Ctrl+Y",
-                           "F1"})
+                           "F1", "Space", "Ctrl+drag", "Shift+drag", "\nf ", "Delete", "Ctrl+Shift+C", "Ctrl+Insert",
+                           "Ctrl+X", "Shift+Delete", "Ctrl+V", "Shift+Insert"})
     EXPECT_NE(help.find(name), std::string::npos) << name;
   EXPECT_LE(lines.size(), static_cast<size_t>(keyHelpRows));
   for (const std::string& line : lines) EXPECT_LE(line.size(), static_cast<size_t>(keyHelpColumns)) << line;

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "clipboard.h"
 #include "graphics.h"
 #include "headless.h"
 #include "input.h"
@@ -208,6 +209,37 @@ TEST_F(Input, ANewPressIsToldFromAHeldButtonAndAKeysAutoRepeat) {
   for (size_t i = 0; i < events.size(); ++i) EXPECT_EQ(isNewPress(events[i]), newPress[i]) << "event " << i;
   EXPECT_EQ(events[6].flags & ShiftedInput, ShiftedInput);
   EXPECT_EQ(events[4].flags & ShiftedInput, 0);
+}
+
+// A press keeps the Shift and Ctrl it was made with for as long as it is
+// held, whatever the keys do meanwhile; keys carry their own.
+TEST_F(Input, ShiftAndCtrlAreThoseOfThePressOrTheKey) {
+  headless::press(100, 120, 1, kit::KeyCtrl);
+  headless::key(keyEscape);  // typed while held: waits for the release
+  headless::move(110, 120);
+  headless::release();
+  headless::click(5, 5, 1, kit::KeyShifted);
+  headless::click(6, 6, 2, kit::KeyShifted | kit::KeyCtrl);
+  headless::click(7, 7);
+  headless::key(keyCtrlC, kit::KeyShifted | kit::KeyCtrl);
+  const auto events = drain();
+  ASSERT_EQ(events.size(), 8u);
+  const int16_t flags[] = {CtrlInput, RepeatedInput | CtrlInput, RepeatedInput | CtrlInput, 0, ShiftedInput,
+                           ShiftedInput | CtrlInput, 0, ShiftedInput | CtrlInput};
+  for (size_t i = 0; i < events.size(); ++i) EXPECT_EQ(events[i].flags, flags[i]) << "event " << i;
+  EXPECT_EQ(events[3].kind, KeyInput);
+  EXPECT_EQ(events[7].key, keyCtrlC);
+}
+
+TEST_F(Input, WithoutAWindowSystemTheClipboardIsTheProgramsOwn) {
+  EXPECT_EQ(clipboardText(), "");
+  putClipboardText("one\ntwo\n");
+  EXPECT_EQ(clipboardText(), "one\ntwo\n");
+  EXPECT_EQ(headless::clipboardText(), "one\ntwo\n");
+  headless::setClipboardText("from elsewhere");
+  EXPECT_EQ(clipboardText(), "from elsewhere");
+  headless::reset();
+  EXPECT_EQ(clipboardText(), "");
 }
 
 TEST_F(Input, WheelNotchesComeOneByOneAfterTheKeys) {

@@ -40,18 +40,24 @@ void setMouseAvailable(bool available);
 // button has been released (the mouse is polled first). While that buffer is
 // full, key steps wait in the script, and the first step after them that is
 // no key is taken instead: as from a window system's queue, no key is lost.
-void click(int x, int y, int buttons = 1);  // press and release before the next poll
-void press(int x, int y, int buttons = 1);
+// `modifiers`: kit::KeyShifted, kit::KeyCtrl held at the press.
+void click(int x, int y, int buttons = 1, unsigned modifiers = 0);  // press and release before the next poll
+void press(int x, int y, int buttons = 1, unsigned modifiers = 0);
 void hold(int polls);                       // polls of the held button before the next step
 void release();                             // every button up
 void move(int x, int y);
-void key(uint16_t code, unsigned flags = 0);  // flags: kit::KeyRepeated, kit::KeyShifted
+void key(uint16_t code, unsigned flags = 0);  // flags: kit::KeyRepeated, kit::KeyShifted, kit::KeyCtrl
 void type(const std::string& text);  // one key step per character; '\n' is Enter;
                                      // std::invalid_argument for bytes no key types
 void closeWindow();  // one press of the window's close button
 void endProgram(int signal = 15);  // a signal (SIGTERM unless named) asks the program to end
 void wheel(int notches);  // positive towards the user
 int stepsLeft();
+
+// The clipboard, which has no window system behind it here: what another
+// program would have put on it, and what the program put there last.
+void setClipboardText(const std::string& text);
+std::string clipboardText();
 
 // What the program did.
 bool windowOpen();

@@ -46,10 +46,12 @@ Machine& machine() {
 void take(const Step& step) {
   switch (step.kind) {
     case StepKind::Click:
+      kit::modifiersHeld(step.keyFlags);
       kit::buttonPressed(step.x, step.y, step.buttons);
       kit::buttonReleased(step.buttons);
       break;
     case StepKind::Press:
+      kit::modifiersHeld(step.keyFlags);
       kit::buttonPressed(step.x, step.y, step.buttons);
       break;
     case StepKind::Hold:
@@ -135,6 +137,10 @@ void delay(int milliseconds) {
   machine().delayTotalMs += milliseconds;
 }
 
+// No system clipboard: the kit keeps the program's own.
+bool putClipboardText(const std::string&) { return false; }
+bool takeClipboardText(std::string&) { return false; }
+
 }  // namespace platform
 
 namespace headless {
@@ -148,8 +154,12 @@ void setDisplayAvailable(bool available) { machine().displayAvailable = availabl
 void setVideoMemoryKB(int kilobytes) { machine().videoMemoryKB = kilobytes; }
 void setMouseAvailable(bool available) { machine().mouseAvailable = available; }
 
-void click(int x, int y, int buttons) { add({StepKind::Click, x, y, buttons}); }
-void press(int x, int y, int buttons) { add({StepKind::Press, x, y, buttons}); }
+void click(int x, int y, int buttons, unsigned modifiers) {
+  add({StepKind::Click, x, y, buttons, 0, 0, modifiers});
+}
+void press(int x, int y, int buttons, unsigned modifiers) {
+  add({StepKind::Press, x, y, buttons, 0, 0, modifiers});
+}
 void hold(int polls) { add({StepKind::Hold, 0, 0, 0, polls}); }
 void release() { add({StepKind::Release}); }
 void move(int x, int y) { add({StepKind::Move, x, y}); }
@@ -176,6 +186,9 @@ const uint8_t* palette() {
   readPalette(copy, 0, 255);
   return copy;
 }
+
+void setClipboardText(const std::string& text) { kit::keepClipboardText(text); }
+std::string clipboardText() { return kit::keptClipboardText(); }
 
 long delayTotalMs() { return machine().delayTotalMs; }
 int presents() { return machine().presents; }

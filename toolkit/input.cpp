@@ -19,6 +19,11 @@ int pollMouse() {
 
 int pollKey() { return biosKeyWaiting() ? biosReadKey() : 0; }
 
+// The record's Shift and Ctrl flags from the kit's.
+static int modifierFlags(unsigned keyFlags) {
+  return ((keyFlags & kit::KeyShifted) ? ShiftedInput : 0) | ((keyFlags & kit::KeyCtrl) ? CtrlInput : 0);
+}
+
 void waitEvent(InputEvent& event) {
   // The mouse first, then the keyboard; rather than spinning over the two
   // polls, this sleeps in the window system until something arrives. A
@@ -59,14 +64,18 @@ void waitEvent(InputEvent& event) {
     event.kind = MouseInput;
     event.x = mouseX;
     event.y = mouseY;
-    event.flags = kit::repeatsPress() ? RepeatedInput : 0;
+    event.flags = static_cast<int16_t>((kit::repeatsPress() ? RepeatedInput : 0) | modifierFlags(kit::pressModifiers()));
   } else {
     const unsigned flags = kit::readKeyFlags();
     event.kind = KeyInput;
     event.x = event.y = -1;
-    event.flags = static_cast<int16_t>(((flags & kit::KeyRepeated) ? RepeatedInput : 0) |
-                                       ((flags & kit::KeyShifted) ? ShiftedInput : 0));
+    event.flags = static_cast<int16_t>(((flags & kit::KeyRepeated) ? RepeatedInput : 0) | modifierFlags(flags));
   }
+}
+
+bool mouseButtonHeld() {
+  platform::pollEvents(false);
+  return kit::heldButtons() != 0;
 }
 
 void waitForRelease() {

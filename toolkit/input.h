@@ -9,9 +9,11 @@
 enum InputKind : int16_t { NoInput = 0, MouseInput = 1, KeyInput = 2, CloseInput = 3, WheelInput = 4 };
 
 // Flags of an event. Repeated: not a new press, but a held button polled
-// again or a key's auto-repeat. Shifted: a key typed with Shift held (the
-// BIOS codes of the grey arrows are the same with and without it).
-enum InputFlag : int16_t { RepeatedInput = 1, ShiftedInput = 2 };
+// again or a key's auto-repeat. Shifted, Ctrl: Shift, Ctrl held when the key
+// was typed (the BIOS codes of the grey arrows are the same with and without
+// Shift), or when the mouse press the event belongs to was made; a press keeps
+// them for as long as it is held.
+enum InputFlag : int16_t { RepeatedInput = 1, ShiftedInput = 2, CtrlInput = 4 };
 
 struct InputEvent {
   int16_t kind = 0;     // 1 mouse, 2 key; 0, 3 and 4 as InputKind says
@@ -42,5 +44,8 @@ int pollKey();     // the waiting key's code, or 0
 // the caller ends. Each press of the window's close button gives one event
 // of kind CloseInput, which the caller takes as a press of its CLOSE button.
 void waitEvent(InputEvent& event);
+// A mouse button is down now, as far as the window system has told; reports
+// no press and takes no step of a test's script.
+bool mouseButtonHeld();
 // Blocks until every mouse button is up; keys typed meanwhile stay queued.
 void waitForRelease();

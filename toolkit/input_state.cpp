@@ -1,9 +1,10 @@
 // The kit's input state: the mouse, the keyboard, the window's close button
 // and the wheel, as the backends feed them in (kit.h) and graphics.h and
-// input.h report them. There is only one mouse and one keyboard per process,
+// input.h report them, and the program's own clipboard (clipboard.h). There is only one mouse and one keyboard per process,
 // so the state is a set of file-level variables.
 #include <algorithm>
 #include <cstdint>
+#include <string>
 
 #include "graphics.h"
 #include "input.h"
@@ -34,6 +35,7 @@ int buttonsHeld = 0;
 struct PendingPress {
   int16_t x, y, buttons;
   bool open;
+  unsigned modifiers;  // Shift and Ctrl held when it was made
 };
 constexpr int maxPendingPresses = 16;
 PendingPress pending[maxPendingPresses];
@@ -43,6 +45,10 @@ int pendingCount = 0;
 // only where its press began.
 unsigned pressesReported = 0;
 bool statusRepeatsPress = false;
+unsigned modifiersNow = 0;       // Shift and Ctrl held, as last reported
+unsigned reportedModifiers = 0;  // those of the press last reported
+
+std::string clipboardKept;  // the program's own clipboard
 
 // Keyboard: the BIOS buffer holds 15 keys; further keys are lost. Each key
 // keeps the flags it was typed with (kit::KeyRepeated, kit::KeyShifted).
@@ -92,6 +98,7 @@ void mouseStatus(int16_t& x, int16_t& y, int16_t& buttons) {
     x = pending[0].x;
     y = pending[0].y;
     buttons = pending[0].buttons;
+    reportedModifiers = pending[0].modifiers;
     std::copy(pending + 1, pending + pendingCount, pending);
     --pendingCount;
     ++pressesReported;
@@ -178,7 +185,7 @@ void buttonPressed(int x, int y, int button) {
   }
   if (pendingCount == maxPendingPresses) return;
   pending[pendingCount++] = {static_cast<int16_t>(pointerPosX), static_cast<int16_t>(pointerPosY),
-                             static_cast<int16_t>(buttonsHeld), true};
+                             static_cast<int16_t>(buttonsHeld), true, modifiersNow};
 }
 
 void buttonReleased(int button) {
@@ -194,6 +201,12 @@ void keyTyped(uint16_t code, unsigned flags) {
 }
 
 unsigned readKeyFlags() { return lastKeyFlags; }
+
+void modifiersHeld(unsigned flags) { modifiersNow = flags & (KeyShifted | KeyCtrl); }
+unsigned pressModifiers() { return reportedModifiers; }
+
+void keepClipboardText(const std::string& text) { clipboardKept = text; }
+const std::string& keptClipboardText() { return clipboardKept; }
 
 void closeRequested() { ++closesWaiting; }
 void endRequested(int signal) {
@@ -221,6 +234,8 @@ void resetInputState() {
   pendingCount = 0;
   pressesReported = 0;
   statusRepeatsPress = false;
+  modifiersNow = reportedModifiers = 0;
+  clipboardKept.clear();
   keyHead = keyCount = 0;
   lastKeyFlags = 0;
   endingSignalNumber = 0;

@@ -78,6 +78,10 @@ uint16_t biosKeyCodeOfScan(int scan, bool extended, unsigned modifiers) {
     // twins and the grey cursor keys as the keypad's cursor forms, whatever
     // Shift and Num Lock say; their Alt forms are enhanced codes it drops.
     if (modifiers & modAlt) return 0;
+    // Ctrl with the grey Insert or Delete: service 0 would drop these, but
+    // the editor copies with Ctrl+Insert, so they come as the enhanced
+    // keyboard service (10h) gives them.
+    if ((modifiers & modCtrl) && (scan == 0x52 || scan == 0x53)) return scan == 0x52 ? 0x9200 : 0x9300;
     return (modifiers & modCtrl) ? forms.ctrl : forms.plain;
   }
   if (modifiers & modAlt) return forms.alt;

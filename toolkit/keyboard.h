@@ -123,6 +123,8 @@ int set1ScanCode(int hidUsage, bool& extended);
 
 // The BIOS code of a key pressed with the given modifiers; 0 when it gives
 // none (a modifier alone, a combination the BIOS drops, an unknown key).
+// Ctrl with the grey Insert and Delete keys gives the enhanced keyboard's
+// codes (0x9200, 0x9300), which service 0 alone would drop.
 uint16_t biosKeyCode(int hidUsage, unsigned modifiers);
 // The same from a set-1 scan code, as Windows reports it (WM_KEYDOWN's lParam
 // bits 16-23, `extended` from bit 24).

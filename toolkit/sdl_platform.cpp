@@ -266,6 +266,11 @@ unsigned modifiersOf(Uint16 mod) {
   return held;
 }
 
+// Shift and Ctrl as the kit's key flags.
+unsigned shiftAndCtrl(Uint16 mod) {
+  return ((mod & KMOD_SHIFT) ? kit::KeyShifted : 0u) | ((mod & KMOD_CTRL) ? kit::KeyCtrl : 0u);
+}
+
 // The event before this one was the window's close button. SDL follows it
 // with a quit event of its own when the hint below is not honoured; a quit
 // event that does not follow it (the system ending the session) ends the
@@ -293,6 +298,10 @@ void handle(const SDL_Event& event) {
         case SDL_WINDOWEVENT_CLOSE:
           kit::closeRequested();
           closeJustPressed = true;
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          // Modifiers pressed or released while another window had the keys.
+          kit::modifiersHeld(shiftAndCtrl(static_cast<Uint16>(SDL_GetModState())));
           break;
         case SDL_WINDOWEVENT_LEAVE:
           pointerOverPicture = false;
@@ -324,9 +333,12 @@ void handle(const SDL_Event& event) {
       break;
     case SDL_KEYDOWN:
       // Key repeats are the BIOS's typematic repeat and count as keys.
+      kit::modifiersHeld(shiftAndCtrl(event.key.keysym.mod));
       if (const uint16_t code = biosKeyCode(event.key.keysym.scancode, modifiersOf(event.key.keysym.mod)))
-        kit::keyTyped(code, (event.key.repeat ? kit::KeyRepeated : 0u) |
-                                ((event.key.keysym.mod & KMOD_SHIFT) ? kit::KeyShifted : 0u));
+        kit::keyTyped(code, (event.key.repeat ? kit::KeyRepeated : 0u) | shiftAndCtrl(event.key.keysym.mod));
+      break;
+    case SDL_KEYUP:
+      kit::modifiersHeld(shiftAndCtrl(event.key.keysym.mod));
       break;
     case SDL_MOUSEWHEEL: {
       // SDL counts a turn away from the user as positive, unless the system
@@ -473,6 +485,19 @@ void waitForInput() {
 void delay(int milliseconds) {
   present();
   SDL_Delay(static_cast<Uint32>(milliseconds));
+}
+
+bool putClipboardText(const std::string& text) { return videoReady && SDL_SetClipboardText(text.c_str()) == 0; }
+
+bool takeClipboardText(std::string& text) {
+  if (!videoReady) return false;
+  // SDL gives an empty string, never null, for an empty clipboard or a
+  // failure; the X11 request waits for the owner's answer.
+  char* got = SDL_GetClipboardText();
+  if (!got) return false;
+  text = got;
+  SDL_free(got);
+  return true;
 }
 
 }  // namespace platform

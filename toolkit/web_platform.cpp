@@ -244,6 +244,7 @@ EM_BOOL onMouse(int type, const EmscriptenMouseEvent* event, void*) {
       // A press over the black bars, or on the page around, is not a press on the picture.
       if (!insidePicture(x, y)) return EM_FALSE;
       kit::pointerMoved(x, y);
+      kit::modifiersHeld((event->shiftKey ? kit::KeyShifted : 0u) | (event->ctrlKey ? kit::KeyCtrl : 0u));
       if (const int bit = buttonBit(event->button)) kit::buttonPressed(x, y, bit);
       break;
     case EMSCRIPTEN_EVENT_MOUSEUP:
@@ -320,7 +321,8 @@ EM_BOOL onKey(int, const EmscriptenKeyboardEvent* event, void*) {
   const uint16_t code = biosKeyCode(usage, modifiers);
   if (code == 0) return EM_FALSE;  // a modifier alone, a combination the BIOS drops
   // Key repeats are the BIOS's typematic repeat and count as keys.
-  kit::keyTyped(code, (event->repeat ? kit::KeyRepeated : 0u) | (event->shiftKey ? kit::KeyShifted : 0u));
+  kit::keyTyped(code, (event->repeat ? kit::KeyRepeated : 0u) | (event->shiftKey ? kit::KeyShifted : 0u) |
+                          (event->ctrlKey ? kit::KeyCtrl : 0u));
   woken();
   return EM_TRUE;  // not the browser's: Tab, Backspace, F1 ...
 }
@@ -415,6 +417,11 @@ void delay(int milliseconds) {
   emscripten_sleep(static_cast<unsigned>(milliseconds));
   lastYieldMs = emscripten_get_now();
 }
+
+// The page's clipboard needs a user gesture and an answer that comes later;
+// the kit keeps the program's own until that is wired.
+bool putClipboardText(const std::string&) { return false; }
+bool takeClipboardText(std::string&) { return false; }
 
 }  // namespace platform
 

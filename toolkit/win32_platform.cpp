@@ -18,6 +18,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -239,11 +240,16 @@ unsigned heldModifiers() {
   return held;
 }
 
+unsigned shiftAndCtrl(unsigned modifiers) {
+  return ((modifiers & modShift) ? kit::KeyShifted : 0u) | ((modifiers & modCtrl) ? kit::KeyCtrl : 0u);
+}
+
 void buttonDown(LPARAM lParam, int bit) {
   int x = 0, y = 0;
   // A press over the black bars is not a press on the picture.
   if (!toPicture(lParam, x, y)) return;
   if (kit::heldButtons() == 0) SetCapture(window);
+  kit::modifiersHeld(shiftAndCtrl(heldModifiers()));
   kit::buttonPressed(x, y, bit);
 }
 
@@ -337,8 +343,7 @@ LRESULT CALLBACK windowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
       const bool extended = (lParam >> 24) & 1;
       const unsigned modifiers = heldModifiers();
       if (const uint16_t code = biosKeyCodeOfScan(scan, extended, modifiers))
-        kit::keyTyped(code, (((lParam >> 30) & 1) ? kit::KeyRepeated : 0u) |
-                                ((modifiers & modShift) ? kit::KeyShifted : 0u));
+        kit::keyTyped(code, (((lParam >> 30) & 1) ? kit::KeyRepeated : 0u) | shiftAndCtrl(modifiers));
       return 0;
     }
     case WM_SYSKEYUP:
@@ -503,6 +508,49 @@ void delay(int milliseconds) {
     if (message.message == WM_QUIT) break;
   }
   KillTimer(window, delayTimerId);
+}
+
+// CF_UNICODETEXT, with the CR LF line ends Windows programs expect.
+bool putClipboardText(const std::string& text) {
+  std::string crlf;
+  for (const char c : text) {
+    if (c == '\n') crlf += '\r';
+    crlf += c;
+  }
+  const std::wstring wide = widened(crlf.c_str());
+  const size_t bytes = (wide.size() + 1) * sizeof(wchar_t);
+  if (!window || !OpenClipboard(window)) return false;
+  bool put = false;
+  if (EmptyClipboard()) {
+    if (HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes)) {
+      if (void* locked = GlobalLock(memory)) {
+        std::memcpy(locked, wide.c_str(), bytes);
+        GlobalUnlock(memory);
+        put = SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
+      }
+      if (!put) GlobalFree(memory);  // the clipboard owns it once put
+    }
+  }
+  CloseClipboard();
+  return put;
+}
+
+bool takeClipboardText(std::string& text) {
+  if (!window || !OpenClipboard(window)) return false;
+  text.clear();
+  if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+    if (const auto* wide = static_cast<const wchar_t*>(GlobalLock(data))) {
+      const int length = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
+      if (length > 1) {
+        text.resize(static_cast<size_t>(length));
+        WideCharToMultiByte(CP_UTF8, 0, wide, -1, text.data(), length, nullptr, nullptr);
+        text.resize(static_cast<size_t>(length) - 1);
+      }
+      GlobalUnlock(data);
+    }
+  }
+  CloseClipboard();
+  return true;
 }
 
 }  // namespace platform

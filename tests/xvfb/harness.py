@@ -13,6 +13,7 @@ programs' 640 x 480 picture, whatever the window's size and scale.
             app.wait_until(lambda: app.pixel(500, 180) == (224, 224, 224))
             app.click(517, 181)         # left click; button=3 is the right button
             app.press(100, 100); app.release()   # hold a button down
+            app.key_down("ctrl"); app.key_up("ctrl")   # hold a key down
             app.move(200, 200)
             app.key("ctrl+c")           # xdotool key names: Return, Escape, Right, e, ...
             app.close_window()          # its close button, as a window manager sends it
@@ -418,6 +419,17 @@ class Program:
 
     def release(self, button=1):
         self._xdotool("mouseup", button)
+
+    def focus(self):
+        """Gives the window the keyboard (after another program's window had it)."""
+        self._xdotool("windowfocus", self.window, check=False)
+
+    def key_down(self, *names):
+        """Holds keys down (e.g. "ctrl", "shift") until key_up."""
+        self._xdotool("keydown", *names)
+
+    def key_up(self, *names):
+        self._xdotool("keyup", *names)
 
     def close_window(self):
         """Presses the window's close button: sends the WM_DELETE_WINDOW

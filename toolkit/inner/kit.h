@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace kit {
 
@@ -11,11 +12,14 @@ namespace kit {
 void pointerMoved(int x, int y);
 void buttonPressed(int x, int y, int button);
 void buttonReleased(int button);
-// How a key was typed: an auto-repeat of a key held down, Shift held.
-enum KeyFlag : unsigned { KeyRepeated = 1, KeyShifted = 2 };
+// How a key was typed: an auto-repeat of a key held down, Shift held, Ctrl held.
+enum KeyFlag : unsigned { KeyRepeated = 1, KeyShifted = 2, KeyCtrl = 4 };
 void keyTyped(uint16_t code, unsigned flags = 0);  // dropped when the 15-key buffer is full
 // The backends leave keys in the window system's queue meanwhile.
 bool keyBufferFull();
+// Shift and Ctrl as held now (KeyShifted, KeyCtrl); a button press takes
+// those held when it is made.
+void modifiersHeld(unsigned flags);
 unsigned readKeyFlags();  // the flags of the key biosReadKey returned last
 void closeRequested();    // the window's close button: one CLOSE
 void endRequested(int signal);  // asked to end at once by a signal (its number)
@@ -31,6 +35,13 @@ void dropPendingPresses();  // presses not yet reported are forgotten
 // (the button held since) instead of reporting it.
 unsigned pressNumber();
 bool repeatsPress();
+// Shift and Ctrl (KeyShifted, KeyCtrl) held when that press was made.
+unsigned pressModifiers();
+
+// The system clipboard's text when the window system has none to offer (the
+// headless backend, or a failure): the program's own, kept here.
+void keepClipboardText(const std::string& text);
+const std::string& keptClipboardText();
 
 // ---- Showing the picture (see platform.h for when) ----
 

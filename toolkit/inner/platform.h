@@ -5,6 +5,8 @@
 // Internal to the kit; programs use graphics.h and input.h.
 #pragma once
 
+#include <string>
+
 namespace platform {
 
 bool openDisplay();       // false when no display can be opened
@@ -22,6 +24,12 @@ void pollEvents(bool mousePoll);
 void waitForInput();
 // Shows the screen, then lets `milliseconds` pass.
 void delay(int milliseconds);
+
+// The window system's clipboard, as UTF-8 text with '\n' line ends. False
+// where there is none to use (no window, or it failed): the kit then keeps
+// the text itself.
+bool putClipboardText(const std::string& text);
+bool takeClipboardText(std::string& text);
 
 // Showing the screen, the same in every backend (kit.h has the calls):
 // - Only what changed: convert and scale the rectangles that
