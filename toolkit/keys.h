@@ -16,3 +16,7 @@ constexpr int16_t keyShiftTab = 0x0F00;
 constexpr int16_t keyF1 = 0x3B00;
 constexpr int16_t keyCtrlZ = 0x2C1A;
 constexpr int16_t keyCtrlY = 0x1519;
+constexpr int16_t keyHome = 0x4700;
+constexpr int16_t keyEnd = 0x4F00;
+constexpr int16_t keyPageUp = 0x4900;
+constexpr int16_t keyPageDown = 0x5100;
