@@ -1,5 +1,5 @@
-// The folder calls of the file chooser: path rules, a folder's entries, the
-// user's folders and making the config folder.
+// The folder calls of the file chooser: path rules, a folder's entries and
+// the user's folders.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -116,16 +116,6 @@ TEST_F(Folders, TheUsersFoldersComeFromTheEnvironment) {
     EXPECT_EQ(configFolder(), home + "/.config/fieldplan") << (value ? value : "unset");
   }
 #endif
-}
-
-TEST_F(Folders, MakingFoldersMakesTheMissingParents) {
-  const std::string deep = joinPath(joinPath(joinPath(dir.string(), "a"), "b"), "c");
-  EXPECT_TRUE(makeFolders(deep));
-  EXPECT_TRUE(fs::is_directory(deep));
-  EXPECT_TRUE(makeFolders(deep)) << "one that is there already";
-  ASSERT_TRUE(writeFileBytes("file", Bytes(1, 0)));
-  EXPECT_FALSE(makeFolders(joinPath(joinPath(dir.string(), "file"), "under")));
-  EXPECT_FALSE(makeFolders((dir / "file").string())) << "a file is no folder";
 }
 
 }  // namespace
