@@ -6,6 +6,8 @@ Cancel ends with 0 and creates nothing; a refused file shows in the window
 the message the command line prints for it, and the chooser asks again;
 tilescope asks for the archive, then for the map file beside it with
 new.map offered; the next start begins in the folder of the last file.
+The first start of each program is the command line of its desktop entry
+(packaging/*.desktop) as a menu runs it, with no file.
 
     chooser_window_test.py FIELDPLAN TILESCOPE MAKESAMPLES
 
@@ -44,11 +46,28 @@ def wrapped(text, width=COLUMNS):
     return lines + ([line] if line else [])
 
 
+ENTRIES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "packaging")
+
+
+def from_menu(program):
+    """The argv a menu runs for the program's desktop entry when it is given
+    no file: the Exec line without its field codes, the program replaced by
+    the one under test. A Windows program is started as a shortcut does."""
+    if program.endswith(".exe"):
+        return [program]
+    name = os.path.basename(program)
+    with open(os.path.join(ENTRIES, name + ".desktop"), encoding="utf-8") as entry:
+        exec_line = next(line for line in entry if line.startswith("Exec="))
+    words = [word for word in exec_line[len("Exec="):].split() if word not in ("%f", "%F", "%u", "%U")]
+    check(words[0] == name, f"the desktop entry runs {words[0]!r}, not {name}")
+    return [program] + words[1:]
+
+
 class Chooser:
     """A program started without a file, its chooser on screen."""
 
-    def __init__(self, display, program, env):
-        self.app = display.start([program], env=env)
+    def __init__(self, display, program, env, argv=None):
+        self.app = display.start(argv or [program], env=env)
         self.app.wait_for_window(timeout=30)
         self.wine = program.endswith(".exe")
         self.app.wait_until(lambda: self.folder() != "", timeout=10, what="the chooser's folder line")
@@ -117,7 +136,7 @@ def main():
 
         # fieldplan, by keys: the chooser starts at home (under Wine the
         # user's folder is Wine's own, so the folder is typed there).
-        chooser = Chooser(display, fieldplan, env)
+        chooser = Chooser(display, fieldplan, env, from_menu(fieldplan))
         if wine:
             chooser.go_to(seen)
         else:
@@ -167,7 +186,7 @@ def main():
         check(files() == before, f"cancelling changed the folder: {files()} instead of {before}")
 
         # tilescope: the archive, then the map file beside it, new.map offered.
-        chooser = Chooser(display, tilescope, env)
+        chooser = Chooser(display, tilescope, env, from_menu(tilescope))
         if wine:
             chooser.go_to(seen)
         chooser.app.type("gen\n")
