@@ -167,10 +167,14 @@ TEST_F(FileChooserTest, ItShowsTheFolderItsRowsAndTheMessageItWasGiven) {
   EXPECT_THROW(chooseFile(choice), headless::ScriptExhausted);
   EXPECT_TRUE(textShown(16, folderLineTop, "Folder: " + folder, panelText, 0, false));
   struct Row {
-    const char* text;
+    std::string text;
     bool selected;
   } const rows[] = {
-      {"..", false}, {"maps/", false}, {"b.map", false}, {"general.mix", true}, {"scen.dat", false},
+      {"..", false},
+      {std::string("maps") + (systemHasDrives ? '\\' : '/'), false},  // a folder, as the system writes it
+      {"b.map", false},
+      {"general.mix", true},
+      {"scen.dat", false},
   };
   for (int i = 0; i < 5; ++i) {
     SCOPED_TRACE(rows[i].text);
