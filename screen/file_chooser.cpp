@@ -237,12 +237,13 @@ class Chooser {
       drawText(1, rowColour, faceColour, view_.typed().empty() ? "(this folder is empty)" : "(no name begins so)",
                rowLeft, rowTop);
     for (int i = 0; i < rowsShown && first + i < static_cast<int>(rows.size()); ++i) {
+      const int row = first + i;
       const int y = rowTop + i * rowHeight;
-      const bool selected = first + i == view_.selected();
+      const bool selected = row == view_.selected();
       const int back = selected ? selectedBackColour : faceColour;
       if (selected) fillBox(1, back, highlightLeft, y, highlightRight, y + rowHeight - 1);
-      drawText(1, selected ? whiteColour : rowColour, back, rowText(rows[static_cast<size_t>(first + i)]).c_str(),
-               rowLeft, y);
+      drawText(1, selected ? whiteColour : rowColour, back, rowText(rows[static_cast<size_t>(row)]).c_str(), rowLeft,
+               y);
     }
 
     // The name line: what is typed, with a caret; a suggestion stands out.
