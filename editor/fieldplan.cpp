@@ -8,10 +8,12 @@
 #include "dispatch.h"
 #include "display_check.h"
 #include "fieldplan_help.h"
+#include "file_chooser.h"
 #include "fileio.h"
 #include "graphics.h"
 #include "history.h"
 #include "painting.h"
+#include "last_file.h"
 #include "widget_registry.h"
 #include "editor_session.h"
 #include "recovery_journal.h"
@@ -81,6 +83,29 @@ static void paintMainScreen() {
   for (const ButtonPlace& place : mainButtons) (*place.widget)->draw();
 }
 
+static void openEditorWindow() {
+  setGraphicsMode();
+  readPalette(session.savedPalette, 0, 255);
+  buildEditorPalette(session.savedPalette, session.editorPalette);
+  writePalette(session.editorPalette, 0, 255);
+}
+
+static void closeEditorWindow() {
+  hideCursor();
+  exitMouse();
+  writePalette(session.savedPalette, 0, 255);
+  restoreTextMode();
+}
+
+// The main screen, once the window is open and the mouse entered.
+static int showEditor() {
+  showCursor();
+  drawMap();
+  showCellInfo(cursorX, cursorY);
+  drawCursorBox(cursorX, cursorY);
+  return keepRunning;
+}
+
 int startEditor(int argc, char** argv) {
   resetEditorSession();
   createWidgets();
@@ -94,21 +119,62 @@ int startEditor(int argc, char** argv) {
   openJournal();
   if (journalWaitsForAnswer()) session.panelWarning = restoreQuestionText;
 
-  setGraphicsMode();
+  openEditorWindow();
   updateWindowTitle();
-  readPalette(session.savedPalette, 0, 255);
-  buildEditorPalette(session.savedPalette, session.editorPalette);
-  writePalette(session.editorPalette, 0, 255);
   paintMainScreen();
   if (!startMouse()) {
     useScenarioFile(nullptr);
     return exitFailure;
   }
+  return showEditor();
+}
+
+// Started without a file: the window opens on the file chooser, and a file
+// chosen there is opened (or created) exactly as one named on the command
+// line. A refused one shows its message in the chooser, which asks again.
+// Without a display there is nothing to choose in: the usage line, as ever.
+int startEditorWithChooser() {
+  resetEditorSession();
+  createWidgets();
+  if (!detectCard()) return refuseUsage(fieldplanHelp);
+  if (!displayReady()) return exitFailure;
+  openEditorWindow();
+  setWindowTitle("fieldplan - open a Scenario file");
+  if (!startMouse()) return exitFailure;
   showCursor();
-  drawMap();
-  showCellInfo(cursorX, cursorY);
-  drawCursorBox(cursorX, cursorY);
-  return keepRunning;
+  FileChoice choice;
+  choice.title = "fieldplan: choose a Scenario file, or type the name of a new one";
+  choice.allowNew = true;
+  const std::string last = rememberedFile(lastScenarioKey);
+  if (!last.empty()) {
+    choice.folder = folderOf(last);
+    choice.selectName = lastPathComponent(last);
+  }
+  for (;;) {
+    const std::optional<std::string> path = chooseFile(choice);
+    if (!path) {
+      closeEditorWindow();
+      return exitSuccess;
+    }
+    std::string messages;
+    std::string* const outer = copyMessagesTo(&messages);
+    session.fileName = *path;
+    const int result = loadOrCreate(path->c_str());
+    copyMessagesTo(outer);
+    if (result == keepRunning) {
+      rememberFile(lastScenarioKey, *path);
+      openJournal();
+      if (journalWaitsForAnswer()) session.panelWarning = restoreQuestionText;
+      hideCursor();
+      fillBox(1, 0, 0, 0, screenWidth - 1, screenHeight - 1);  // as the graphics mode left it
+      updateWindowTitle();
+      paintMainScreen();
+      return showEditor();
+    }
+    choice.folder = folderOf(*path);
+    choice.selectName = lastPathComponent(*path);
+    choice.message = messages;
+  }
 }
 
 void runMainLoop() {
@@ -126,10 +192,7 @@ void runMainLoop() {
 
 // Nothing is saved here: CLOSE leaves the file as the last SAVE wrote it.
 void shutDownEditor() {
-  hideCursor();
-  exitMouse();
-  writePalette(session.savedPalette, 0, 255);
-  restoreTextMode();
+  closeEditorWindow();
   closeJournal();
   useScenarioFile(nullptr);
   say("Korvath Scenario Editor\nVersion 1.0\n");
@@ -139,7 +202,9 @@ void shutDownEditor() {
 int fieldplanMain(int argc, char** argv) {
   CommandLine line = readCommandLine(argc, argv, fieldplanHelp);
   if (line.ended()) return finishConsole(line.exitCode);
-  int result = startEditor(line.argc(), line.argv());
+  // Only a start with no argument at all chooses in the window: "--" alone
+  // is still a command line without its operand.
+  int result = argc == 1 ? startEditorWithChooser() : startEditor(line.argc(), line.argv());
   if (result == keepRunning) {
     runMainLoop();
     // A signal ends the editor at once, with its number as a shell reports

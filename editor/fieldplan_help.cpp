@@ -3,7 +3,8 @@
 namespace {
 
 constexpr HelpLine operands[] = {
-    {"scen.dat", "the Scenario file; an empty one (49206 bytes) is made when none exists"},
+    {"scen.dat", "the Scenario file; an empty one (49206 bytes) is made when none exists; without any "
+                 "argument, it is chosen in the window"},
 };
 
 // At most 25 lines as the F1 panel wraps them (29 rows).

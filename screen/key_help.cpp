@@ -5,6 +5,7 @@
 
 #include "graphics.h"
 #include "widgets.h"
+#include "wrapped_text.h"
 
 namespace {
 
@@ -12,26 +13,6 @@ namespace {
 constexpr int panelLeft = 5, panelTop = 5, panelSize = 440;
 constexpr int textLeft = 22, textTop = 20, lineHeight = 14;
 constexpr int textColour = 0, faceColour = 30;
-
-// `text` in lines of at most `width` characters, broken at spaces.
-std::vector<std::string> wrapped(const std::string& text, size_t width) {
-  std::vector<std::string> lines;
-  std::string line;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find(' ', start);
-    if (end == std::string::npos) end = text.size();
-    const std::string word = text.substr(start, end - start);
-    if (!line.empty() && line.size() + 1 + word.size() > width) {
-      lines.push_back(line);
-      line.clear();
-    }
-    line += (line.empty() ? "" : " ") + word;
-    start = end + 1;
-  }
-  if (!line.empty()) lines.push_back(line);
-  return lines;
-}
 
 }  // namespace
 
@@ -42,7 +23,7 @@ std::vector<std::string> keyHelpLines(const ProgramHelp& help) {
   std::vector<std::string> lines = {std::string(help.name) + ": keys and mouse", ""};
   for (const HelpLine& key : help.keys) {
     std::string term = key.term;
-    for (const std::string& part : wrapped(key.text, keyHelpColumns - textColumn)) {
+    for (const std::string& part : wrappedText(key.text, keyHelpColumns - textColumn)) {
       term.resize(textColumn, ' ');
       lines.push_back(term + part);
       term.clear();

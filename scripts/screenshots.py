@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 """Makes the README's pictures: the two graphical programs on the sample
-data, in real windows under Xvfb, saved as PNG into docs/, and plotshot's
-contact sheet of the sample archive.
+data, in real windows under Xvfb, saved as PNG into docs/, their file
+chooser at window scales 1 and 2, and plotshot's contact sheet of the
+sample archive.
 
 Usage: scripts/screenshots.py BUILD_DIR     (needs ImageMagick's convert)
 """
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -23,6 +25,57 @@ def save(shot, name):
     subprocess.run(["convert", "-size", "640x480", "-depth", "8", "rgb:-", path],
                    input=bytes(shot.rgb), check=True)
     print("wrote", path)
+
+
+def save_window(app, name):
+    """The whole window, at the scale it is shown."""
+    path = os.path.join(root, "docs", name)
+    dump = subprocess.run(["xwd", "-id", app.window, "-silent"], env=app.display.env, check=True,
+                          capture_output=True).stdout
+    subprocess.run(["convert", "xwd:-", path], input=dump, check=True)
+    print("wrote", path)
+
+
+def file_choosers(build):
+    """Both programs started without a file, in a folder of map maker's files."""
+    # A fixed folder, so that the pictures do not change from run to run.
+    top = os.path.join(tempfile.gettempdir(), "mapper")
+    shutil.rmtree(top, ignore_errors=True)
+    folder = os.path.join(top, "korvath")
+    os.makedirs(os.path.join(folder, "campaign"))
+    os.makedirs(os.path.join(folder, "backup"))
+    subprocess.run([os.path.join(build, "samples", "makesamples"), folder], check=True, capture_output=True)
+    with open(os.path.join(folder, "scen.dat"), "rb") as f:
+        scenario = f.read()
+    for name in ("desert.dat", "island.dat"):
+        with open(os.path.join(folder, name), "wb") as f:
+            f.write(scenario)
+    with open(os.path.join(folder, "road.map"), "wb") as f:
+        f.write(scenario[54:54 + 8192])
+    env = {"HOME": folder, "XDG_CONFIG_HOME": os.path.join(folder, "..", "config")}
+    folder_line = (97, 130, 255)
+
+    with Display() as display:
+        editor = display.start([os.path.join(build, "editor", "fieldplan")], env=env)
+        editor.wait_for_window()
+        editor.wait_until(lambda: read_text(editor.screenshot(), 16, 26, 8, folder_line) == "Folder:", 10,
+                          "the file chooser")
+        editor.key("End")
+        editor.move(630, 470)
+        save_window(editor, "fieldplan-file-chooser.png")
+        editor.key("Escape")
+        editor.wait_exit(10)
+
+    with Display(1600, 1200) as display:
+        viewer = display.start([os.path.join(build, "viewer", "tilescope")], env=env)
+        viewer.wait_for_window()
+        viewer.type("gen\n")
+        viewer.wait_until(lambda: viewer.title() == "tilescope - choose the map file", 10, "the map file's chooser")
+        viewer.move(630, 470)
+        save_window(viewer, "tilescope-file-chooser-scale2.png")
+        viewer.key("Escape")
+        viewer.wait_exit(10)
+    shutil.rmtree(top)
 
 
 def main():
@@ -62,6 +115,8 @@ def main():
         editor.wait_until(lambda: editor.pixel(294, 294) != FACE, 5, "the chooser to close")
         editor.key("Escape")
         editor.wait_exit(10)
+
+    file_choosers(build)
 
     sheet = os.path.join(root, "docs", "sample-archive-sheet.png")
     subprocess.run([os.path.join(build, "tools", "plotshot"), "--all", "general.mix", sheet], cwd=work, check=True)

@@ -6,6 +6,7 @@ add_executable(editor_tests
   editor_chooser_tests.cpp
   editor_close_guard_tests.cpp
   editor_dispatch_tests.cpp
+  editor_file_chooser_tests.cpp
   editor_history_tests.cpp
   editor_journal_tests.cpp
   editor_keys_tests.cpp

@@ -32,7 +32,10 @@ Bytes busyScenario() {
   return buildScenario(planes);
 }
 
-TEST_F(StartupTest, NoArgumentPrintsUsageAndExitsTwo) {
+// Without an argument the file is chosen in the window; with no display
+// there is no window to choose in, and the usage line says what to give.
+TEST_F(StartupTest, NoArgumentWithoutADisplayPrintsUsageAndExitsTwo) {
+  headless::setDisplayAvailable(false);
   EditorRun run = runEditor({});
   EXPECT_EQ(run.code, 2);
   EXPECT_EQ(run.output, "Usage: fieldplan scen.dat\n");

@@ -13,3 +13,4 @@ rm -rf \"$dir\"; echo \"$out\"; [ $code -eq 1 ] && echo \"$out\" | grep -q 'Make
                    sh $<TARGET_FILE:${program}> $<IF:$<STREQUAL:${program},fieldplan>,scen.dat,general.mix>)
 endforeach()
 endif()
+add_window_test(chooser_real_window chooser_window_test.py $<TARGET_FILE:fieldplan> $<TARGET_FILE:tilescope> $<TARGET_FILE:makesamples>)

@@ -1,3 +1,3 @@
-add_executable(formats_tests formats_tests.cpp formats_replace_tests.cpp)
+add_executable(formats_tests formats_tests.cpp formats_folders_tests.cpp formats_replace_tests.cpp)
 target_link_libraries(formats_tests PRIVATE formats test_support GTest::gtest_main)
 gtest_discover_tests(formats_tests)

@@ -293,3 +293,36 @@ testing::AssertionResult areaIs(int x1, int y1, int x2, int y2, int colour) {
                                            << ", not " << colour;
   return testing::AssertionSuccess();
 }
+
+namespace {
+
+void setVariable(const char* name, const std::string* value) {
+#ifdef _WIN32
+  (void)_putenv_s(name, value ? value->c_str() : "");  // "" removes it
+#else
+  if (value)
+    setenv(name, value->c_str(), 1);
+  else
+    unsetenv(name);
+#endif
+}
+
+}  // namespace
+
+UserFoldersAt::UserFoldersAt(const std::string& home, const std::string& config) {
+#ifdef _WIN32
+  const char* const names[2] = {"USERPROFILE", "APPDATA"};
+#else
+  const char* const names[2] = {"HOME", "XDG_CONFIG_HOME"};
+#endif
+  const std::string values[2] = {home, config};
+  for (int i = 0; i < 2; ++i) {
+    const char* old = std::getenv(names[i]);
+    saved_.push_back({names[i], old != nullptr, old ? old : ""});
+    setVariable(names[i], &values[i]);
+  }
+}
+
+UserFoldersAt::~UserFoldersAt() {
+  for (const Saved& variable : saved_) setVariable(variable.name, variable.was ? &variable.value : nullptr);
+}

@@ -47,6 +47,25 @@ class InScratchDir : public ::testing::Test {
   std::filesystem::path previousDir;
 };
 
+// While it lives, the user's home and config folders (HOME and
+// XDG_CONFIG_HOME; USERPROFILE and APPDATA on Windows) are these, so that a
+// test neither reads nor writes the real ones.
+class UserFoldersAt {
+ public:
+  UserFoldersAt(const std::string& home, const std::string& config);
+  ~UserFoldersAt();
+  UserFoldersAt(const UserFoldersAt&) = delete;
+  UserFoldersAt& operator=(const UserFoldersAt&) = delete;
+
+ private:
+  struct Saved {
+    const char* name;
+    bool was;
+    std::string value;
+  };
+  std::vector<Saved> saved_;
+};
+
 struct RunResult {
   int exitCode = -1;  // 128 + signal number when killed by a signal
   std::string out;

@@ -3,6 +3,7 @@
 add_executable(viewer_tests
   viewer_support.cpp
   viewer_display_tests.cpp
+  viewer_file_chooser_tests.cpp
   viewer_paging_tests.cpp
   viewer_startup_tests.cpp
   viewer_picture_tests.cpp

@@ -37,7 +37,9 @@ TEST_F(ViewerStartupTest, FailuresPrintTheirLinesAndEndNonZero) {
     std::string output;
     int code;
   } const cases[] = {
-      {"no argument", [] {}, {}, "Usage: tilescope gener.mix <new.map>\n", 2},
+      // With a display, no argument opens the chooser (viewer_chooser_tests.cpp).
+      {"no argument and no display", [] { headless::setDisplayAvailable(false); }, {},
+       "Usage: tilescope gener.mix <new.map>\n", 2},
       {"missing archive", [] {}, {"missing.mix"}, "Can't open file missing.mix.\n", 1},
       {"no map entry",
        [] { writeFileBytes("general.mix", buildArchive({{.id = 1, .data = Bytes(4096, 1)}})); },

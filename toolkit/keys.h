@@ -22,3 +22,7 @@ constexpr int16_t keyDelete = 0x5300;     // the grey key; with Shift too
 constexpr int16_t keyCtrlInsert = static_cast<int16_t>(0x9200);  // the enhanced keyboard's code
 constexpr int16_t keyCtrlV = 0x2F16;      // with Shift too
 constexpr int16_t keyCtrlX = 0x2D18;      // with Shift too
+constexpr int16_t keyHome = 0x4700;
+constexpr int16_t keyEnd = 0x4F00;
+constexpr int16_t keyPageUp = 0x4900;
+constexpr int16_t keyPageDown = 0x5100;

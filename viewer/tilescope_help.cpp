@@ -3,7 +3,7 @@
 namespace {
 
 constexpr HelpLine operands[] = {
-    {"gener.mix", "the game archive, only read"},
+    {"gener.mix", "the game archive, only read; without any argument, both files are chosen in the window"},
     {"new.map", "the map file SAVE writes; new.map in this folder unless named"},
 };
 

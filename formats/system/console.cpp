@@ -20,7 +20,11 @@ void sayOn(FILE* stream, const char* format, va_list args) {
 }
 }  // namespace
 
-void copyMessagesTo(std::string* copy) { messageCopy = copy; }
+std::string* copyMessagesTo(std::string* copy) {
+  std::string* const before = messageCopy;
+  messageCopy = copy;
+  return before;
+}
 
 void sendErrorsToStandardError() { errorsToStandardError = true; }
 

@@ -33,6 +33,7 @@ void flushConsole();
 int finishConsole(int exitCode);
 // While set, every message is also appended to `copy` (nullptr stops it):
 // where no console shows them, the messages can be shown another way.
-void copyMessagesTo(std::string* copy);
+// Returns the copy set before, to be set again afterwards.
+std::string* copyMessagesTo(std::string* copy);
 // printf's formatting into a string of whatever length it needs.
 std::string formatted(const char* format, ...) __attribute__((format(CONSOLE_FORMAT, 1, 2)));

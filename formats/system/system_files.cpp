@@ -115,7 +115,7 @@ bool syncFolder(const std::string& folder) {
   return synced;
 }
 
-static bool isSeparator(char c) { return c == '/'; }
+bool isPathSeparator(char c) { return c == '/'; }
 
 bool sameFile(FILE* a, FILE* b) {
   struct stat statusA {}, statusB {};
@@ -185,8 +185,6 @@ std::wstring widened(const char* text) {
   return wide;
 }
 
-namespace {
-
 std::string narrowed(const wchar_t* text) {
   const int length = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
   if (length <= 0) return {};
@@ -195,6 +193,8 @@ std::string narrowed(const wchar_t* text) {
   utf8.resize(static_cast<size_t>(length) - 1);
   return utf8;
 }
+
+namespace {
 
 void setErrnoFromLastError() {
   switch (GetLastError()) {
@@ -348,7 +348,7 @@ std::string fullPath(const char* path) {
 // MOVEFILE_WRITE_THROUGH has already put the rename on the disk.
 bool syncFolder(const std::string&) { return true; }
 
-static bool isSeparator(char c) { return c == '/' || c == '\\'; }
+bool isPathSeparator(char c) { return c == '/' || c == '\\'; }
 
 bool sameFile(FILE* a, FILE* b) {
   BY_HANDLE_FILE_INFORMATION infoA, infoB;
@@ -430,7 +430,7 @@ PathKind pathKind(const std::string& path) {
 
 std::string folderOf(const std::string& path) {
   size_t slash = path.size();
-  while (slash > 0 && !isSeparator(path[slash - 1])) --slash;
+  while (slash > 0 && !isPathSeparator(path[slash - 1])) --slash;
   if (slash == 0) return ".";
   if (slash == 1) return path.substr(0, 1);
 #ifdef _WIN32
@@ -441,6 +441,6 @@ std::string folderOf(const std::string& path) {
 
 std::string lastPathComponent(const std::string& path) {
   size_t slash = path.size();
-  while (slash > 0 && !isSeparator(path[slash - 1])) --slash;
+  while (slash > 0 && !isPathSeparator(path[slash - 1])) --slash;
   return path.substr(slash);
 }

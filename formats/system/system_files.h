@@ -38,6 +38,8 @@ std::string fullPath(const char* path);
 // Syncs a folder so that a rename in it survives a crash; true where the
 // system or the file system has nothing to sync.
 bool syncFolder(const std::string& folder);
+// '/', and on Windows '\\' too.
+bool isPathSeparator(char c);
 // The folder part of `path` ("." when there is none), and the last part.
 std::string folderOf(const std::string& path);
 std::string lastPathComponent(const std::string& path);
@@ -48,6 +50,8 @@ bool isFileAt(FILE* file, const char* path);
 #ifdef _WIN32
 // UTF-8 text as the UTF-16 the system's wide calls take.
 std::wstring widened(const char* text);
+// UTF-16 from the system's wide calls as UTF-8.
+std::string narrowed(const wchar_t* text);
 #endif
 
 // Runs `program` with the command line in UTF-8. On Windows the arguments
