@@ -64,7 +64,7 @@ TEST_F(EditorFileChooserTest, ATypedNameIsCreatedAsOnTheCommandLineAndRemembered
   ASSERT_EQ(startEditorWithChooser(), keepRunning);
   EXPECT_EQ(headless::windowTitle(), "fieldplan - fresh.dat");
   EXPECT_EQ(session.fileName, joinPath(folder, "fresh.dat"));
-  EXPECT_TRUE(areaIs(460, 420, 639, 479, 0)) << "the chooser's buttons are gone";
+  EXPECT_TRUE(areaIs(460, 440, 639, 479, 0)) << "the chooser's buttons are gone (the brush line is above)";
   shutDownEditor();
   EXPECT_EQ(readFileBytes("fresh.dat"), readFileBytes("typed.dat"));
   EXPECT_EQ(rememberedFile(lastScenarioKey), joinPath(folder, "fresh.dat"));
