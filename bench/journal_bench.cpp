@@ -63,10 +63,10 @@ InputEvent keyEvent(int16_t key) {
 
 void BM_Edit(benchmark::State& state) {
   start(state.range(0) != 0);
-  const InputEvent tiberium = keyEvent(0x1474), kill = keyEvent(0x256B);
+  const InputEvent ti12 = keyEvent(0x1474), kill = keyEvent(0x256B);
   for (auto _ : state) {
     for (int i = 0; i < editsPerRound / 2; ++i) {
-      dispatch(tiberium, MainScreen);
+      dispatch(ti12, MainScreen);
       dispatch(kill, MainScreen);
     }
     drainJournal();

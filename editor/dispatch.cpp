@@ -141,7 +141,7 @@ static void dispatchMainScreen(InputEvent event) {
   if (saveButton->hit(event) && (!fileChangedOnDisk() || confirmPress(saveButton, event, changedOnDiskText)))
     saveToFile();
   if (killButton->hit(event)) killCell();
-  if (isKey(event, tiberiumKey) && session.currentPlane == OverlayPlane) {
+  if (isKey(event, ti12Key) && session.currentPlane == OverlayPlane) {
     setCell(OverlayPlane, cursorX, cursorY, 18);
     standardRedraw();
   }

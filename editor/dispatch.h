@@ -10,7 +10,7 @@
 enum DispatchMode : int16_t { MainScreen = 0, TypeChooser = 1, OwnerChooser = 2 };
 
 // The key that puts "TI12" into the OVERLAY plane: T without Shift.
-constexpr int16_t tiberiumKey = 0x1474;
+constexpr int16_t ti12Key = 0x1474;
 
 void dispatch(InputEvent event, DispatchMode mode);
 
