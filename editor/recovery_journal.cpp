@@ -119,6 +119,11 @@ std::string journalPathFor(const std::string& fullPath) {
 void openJournal() {
   closeJournal();
   session.journal = std::make_unique<Journal>();
+#ifdef __EMSCRIPTEN__
+  // In the web page the files live in the tab's memory, which a journal
+  // could not outlast, and the page has no threads for its writer.
+  return;
+#endif
   Journal& j = journal();
   listenToHistory(onHistory);
   const std::string path = journalPathFor(fullPath(session.fileName.c_str()));

@@ -81,7 +81,7 @@ bool FolderView::typeCharacter(char c) {
     if (!text.empty())
       target = fullPath(joinPath(folder_, text).c_str());
     else if (!systemHasDrives)
-      target = "/";
+      target.push_back('/');  // (an assignment from "/" trips a false -Wrestrict in GCC 12 with ASan)
     else if (folder_.size() >= 2 && folder_[1] == ':')
       target = folder_.substr(0, 2) + "\\";  // this drive's root
     else

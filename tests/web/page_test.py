@@ -184,7 +184,10 @@ def refusals_as_on_linux(tab, display, linux, work):
         linux_lines = app.output_lines() + app.error_lines()
         if name.endswith(".mix"):
             # Dropped on the page, as a user drops a file.
-            tab.evaluate("document.getElementById('messages').textContent = ''; 0")
+            # The status still says how the last run ended: cleared, so
+            # that only this run's end is waited for.
+            tab.evaluate("document.getElementById('messages').textContent = ''; "
+                         "document.getElementById('status').textContent = ''; 0")
             drop_file(tab, os.path.join(work, name))
             tab.wait_until("document.getElementById('status').textContent.includes('exit code')", 10,
                            "the dropped file's refusal")
