@@ -47,7 +47,11 @@ cmake --build build-windows -j"$jobs"
 # The window tests first, while the desktop has its display; then the rest,
 # which start programs without one.
 windows='real_window|road'
-(cd build-windows && ctest --output-on-failure -R "$windows" && ctest --output-on-failure -j"$jobs" -E "$windows")
+# Wine now and then fails to start a process on a busy machine (CreateProcess
+# error 1359, the test prints nothing): such a test gets one more try; a test
+# that really fails fails twice.
+(cd build-windows && ctest --output-on-failure -R "$windows" &&
+  ctest --output-on-failure --repeat until-pass:2 -j"$jobs" -E "$windows")
 # The zip and the installer; the installer installed, run and uninstalled.
 (cd build-windows && cpack -G "ZIP;NSIS")
 bash packaging/windows/installer_test.sh build-windows
