@@ -99,7 +99,7 @@ IndexedPicture contactSheet(FILE* archive, const ArchiveMaps& maps, int first, i
       for (int column = 0; column < sheetColumns; ++column) {
         const int number = band * sheetColumns + column;
         if (number >= count) break;
-        const ArchiveEntry& entry = maps.index[maps.mapRecords[static_cast<size_t>(first + number)]];
+        const ArchiveEntry& entry = maps.index[maps.mapRecords[static_cast<size_t>(first) + static_cast<size_t>(number)]];
         const uint32_t offset = archiveOffset(maps.header, entry);
         Plane cells{};
         if (seekFile(archive, offset, SEEK_SET) != 0 || !readPlane(archive, cells)) return false;

@@ -42,13 +42,12 @@ FILE* openFile(const char* name, const char* mode) {
   if (fd < 0) return nullptr;
   struct stat status {};
   int refusal = 0;
-  if (fstat(fd, &status) != 0)
-    refusal = errno;
-  else if (S_ISDIR(status.st_mode))
+  const bool known = fstat(fd, &status) == 0;
+  if (known && S_ISDIR(status.st_mode))
     refusal = EISDIR;
-  else if ((S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode)) && (update || mode[0] == 'r'))
+  else if (known && (S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode)) && (update || mode[0] == 'r'))
     refusal = ESPIPE;
-  else if (fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
+  else if (!known || fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
     refusal = errno;
   const std::string streamMode = std::string(1, mode[0]) + (update ? "+" : "");
   FILE* file = refusal ? nullptr : fdopen(fd, streamMode.c_str());
