@@ -137,15 +137,6 @@ void LockedFile::close() {
 
 namespace {
 
-std::string utf8Of(const wchar_t* text) {
-  const int length = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-  if (length <= 0) return {};
-  std::string utf8(static_cast<size_t>(length), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8.data(), length, nullptr, nullptr);
-  utf8.resize(static_cast<size_t>(length) - 1);
-  return utf8;
-}
-
 // The locked byte: far beyond any data, so that the lock stops no reader.
 constexpr DWORD lockOffsetHigh = 0x40000000;
 
@@ -157,7 +148,7 @@ std::string userStateFolder(const char* programName) {
   wchar_t value[32768];
   const DWORD length = GetEnvironmentVariableW(L"LOCALAPPDATA", value, 32768);
   if (length == 0 || length >= 32768) return {};
-  return utf8Of(value) + "\\" + programName;
+  return narrowed(value) + "\\" + programName;
 }
 
 bool makeFolders(const std::string& folder) {
