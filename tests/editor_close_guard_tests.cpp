@@ -20,26 +20,6 @@ using CloseGuardTest = EditorTest;
 
 const char* const warning = "UNSAVED! CLOSE=QUIT";
 
-// Runs the editor on scen.dat until it ends (true) or waits for input the
-// script no longer holds (false: it is still on screen).
-bool editorEnds() {
-  std::vector<std::string> args = {"fieldplan", "scen.dat"};
-  std::vector<char*> argv = {args[0].data(), args[1].data()};
-  testing::internal::CaptureStdout();
-  bool ended = false;
-  if (startEditor(2, argv.data()) == keepRunning) {
-    try {
-      runMainLoop();
-      shutDownEditor();
-      ended = true;
-    } catch (const headless::ScriptExhausted&) {
-    }
-  }
-  std::fflush(stdout);
-  testing::internal::GetCapturedStdout();
-  return ended;
-}
-
 testing::AssertionResult warningShown() { return textShown(480, 150, warning, warningColour, 0); }
 
 // An edit: KILL on the MAP cell (2, 3), which the file has set.

@@ -348,19 +348,7 @@ TEST_F(JournalTest, TheAnswers) {
     editAndCrash();
     headless::reset();
     c.answer();
-    testing::internal::CaptureStdout();
-    std::vector<std::string> args = {"fieldplan", "scen.dat"};
-    std::vector<char*> argv = argvOf(args);
-    bool ended = false;
-    if (startEditor(2, argv.data()) == keepRunning) {
-      try {
-        runMainLoop();
-        shutDownEditor();
-        ended = true;
-      } catch (const headless::ScriptExhausted&) {
-      }
-    }
-    testing::internal::GetCapturedStdout();
+    const bool ended = editorEnds();
     EXPECT_EQ(ended, c.ends);
     if (c.restored) {
       EXPECT_EQ(std::memcmp(session.planes, crashed, sizeof session.planes), 0);

@@ -108,4 +108,22 @@ void EditorTest::TearDown() {
   InScratchDir::TearDown();
 }
 
+bool editorEnds() {
+  std::vector<std::string> args = {"fieldplan", "scen.dat"};
+  std::vector<char*> argv = {args[0].data(), args[1].data()};
+  testing::internal::CaptureStdout();
+  bool ended = false;
+  if (startEditor(2, argv.data()) == keepRunning) {
+    try {
+      runMainLoop();
+      shutDownEditor();
+      ended = true;
+    } catch (const headless::ScriptExhausted&) {
+    }
+  }
+  std::fflush(stdout);
+  testing::internal::GetCapturedStdout();
+  return ended;
+}
+
 }  // namespace editortest

@@ -46,6 +46,9 @@ Point ownerPoint(int box);
 Point cellPoint(int x, int y);
 
 // Script steps in terms of the screen.
+// Runs the editor on scen.dat until it ends (true) or waits for input the
+// script no longer holds (false: it is still on screen).
+bool editorEnds();
 void clickButton(const char* label);
 void clickCell(int x, int y, int buttons = 1);
 void pick(int plane, int box);  // a left click on a palette box
