@@ -4,7 +4,9 @@
 #include <filesystem>
 #include <functional>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/stat.h>
 #endif
 
@@ -355,6 +357,30 @@ TEST_F(ViewerSaveTest, SaveWritesTheMapFileNowAtThePath) {
   }
   std::filesystem::remove_all("out.map");
 }
+
+#ifdef _WIN32
+// The map file moved aside and a new one put at its path by a program that
+// shares it with nobody: SAVE says the file is in use, writes nothing, and
+// gets through once the other program lets go.
+TEST_F(ViewerSaveTest, SaveIntoAMapFileAnotherProgramHoldsSaysItIsInUse) {
+  writeMaps(2);
+  headless::click(saveX, saveY);
+  runUntilScriptEnds({"general.mix", "out.map"});
+  std::filesystem::rename("out.map", "moved.map");
+  ASSERT_TRUE(writeFileBytes("out.map", patternMap()));
+  const HANDLE held = CreateFileW(L"out.map", GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  pressSave();
+  EXPECT_TRUE(textShown(4, 458, "Map file not saved: it is in use by another program", 15, 0));
+  CloseHandle(held);
+  EXPECT_EQ(readFileBytes("out.map"), patternMap());
+  pressSave();
+  EXPECT_TRUE(textShown(4, 458, changedText, 15, 0, true));
+  pressSave();
+  EXPECT_EQ(readFileBytes("out.map"), numberedMap(0));
+}
+#endif
 
 }  // namespace
 }  // namespace viewertest

@@ -94,5 +94,7 @@ std::string saveStatusText(MapSave result, int error) {
     case MapSave::Failed:
       break;
   }
+  // Windows' sharing violation, which its C library has no words for.
+  if (error == EBUSY) return "Map file not saved: it is in use by another program";
   return formatted("Map file not saved: %s", std::strerror(error));
 }
