@@ -24,6 +24,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,16 @@ double canvasLeft = 0, canvasTop = 0, canvasCssWidth = screenWidth, canvasCssHei
 int scale = 1;
 int cursorScale = 0;
 int cursorShown = -1;  // as the canvas shows it: 1 the arrow, 0 none, -1 not set yet
+
+// Keys the kit's 15-key buffer had no room for yet, in the order typed. The
+// desktop backends leave such keys in the window system's queue; the page
+// hands each key over once, so they wait here and none is dropped however
+// fast they come.
+struct WaitingKey {
+  uint16_t code;
+  unsigned flags;
+};
+std::deque<WaitingKey> keysWaiting;
 
 // While a button is held the program polls without waiting; the picture is
 // then shown, and the browser given its turn, at most this often.
@@ -213,6 +224,17 @@ void woken() {
   jsWake();
 }
 
+// Moves waiting keys into the kit's buffer while it has room; true when any moved.
+bool passWaitingKeys() {
+  bool passed = false;
+  while (!keysWaiting.empty() && !kit::keyBufferFull()) {
+    kit::keyTyped(keysWaiting.front().code, keysWaiting.front().flags);
+    keysWaiting.pop_front();
+    passed = true;
+  }
+  return passed;
+}
+
 // A page position (CSS pixels from the viewport's corner) as a picture
 // pixel; outside the picture over the black bars.
 void toPicture(double clientX, double clientY, int& x, int& y) {
@@ -321,8 +343,9 @@ EM_BOOL onKey(int, const EmscriptenKeyboardEvent* event, void*) {
   const uint16_t code = biosKeyCode(usage, modifiers);
   if (code == 0) return EM_FALSE;  // a modifier alone, a combination the BIOS drops
   // Key repeats are the BIOS's typematic repeat and count as keys.
-  kit::keyTyped(code, (event->repeat ? kit::KeyRepeated : 0u) | (event->shiftKey ? kit::KeyShifted : 0u) |
-                          (event->ctrlKey ? kit::KeyCtrl : 0u));
+  keysWaiting.push_back({code, (event->repeat ? kit::KeyRepeated : 0u) | (event->shiftKey ? kit::KeyShifted : 0u) |
+                                   (event->ctrlKey ? kit::KeyCtrl : 0u)});
+  passWaitingKeys();
   woken();
   return EM_TRUE;  // not the browser's: Tab, Backspace, F1 ...
 }
@@ -396,6 +419,7 @@ void setTitle(const char* title) { emscripten_set_window_title(title); }
 void mouseStarted() {}  // the page reports the pointer only as it moves
 
 void pollEvents(bool) {
+  passWaitingKeys();
   const double now = emscripten_get_now();
   if (kit::heldButtons() != 0 && now - lastPresentMs >= heldRefreshMs) {
     present();
@@ -407,6 +431,7 @@ void pollEvents(bool) {
 
 void waitForInput() {
   present();
+  if (passWaitingKeys()) eventSinceWait = true;
   if (!eventSinceWait) jsWaitForEvent();
   eventSinceWait = false;
   lastYieldMs = emscripten_get_now();

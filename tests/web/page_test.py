@@ -107,6 +107,12 @@ def fieldplan_as_on_linux(tab, display, linux, samples, work):
     both.same_picture("the OVERLAY palette")
     both.click(24, 45)  # SBAG
     both.same_picture("an overlay picked")
+    # Keys faster than the editor takes them: 60 in one turn of the page's
+    # event loop, four times the kit's buffer. None is dropped.
+    app.key(*["t", "Right"] * 30)
+    tab.evaluate("for (let i = 0; i < 30; ++i) for (const [code, key] of [['KeyT', 't'], ['ArrowRight', 'ArrowRight']])"
+                 "  window.dispatchEvent(new KeyboardEvent('keydown', {code, key})); 0")
+    both.same_picture("30 times t and Right at once")
     both.key("s", "KeyS", "s", "s")
     both.same_picture("SAVE")
     app.wait_title("fieldplan - scen.dat")

@@ -15,7 +15,8 @@ void buttonReleased(int button);
 // How a key was typed: an auto-repeat of a key held down, Shift held, Ctrl held.
 enum KeyFlag : unsigned { KeyRepeated = 1, KeyShifted = 2, KeyCtrl = 4 };
 void keyTyped(uint16_t code, unsigned flags = 0);  // dropped when the 15-key buffer is full
-// The backends leave keys in the window system's queue meanwhile.
+// The backends keep keys back meanwhile: in the window system's queue, or
+// (the web page, whose events come once) in a queue of their own.
 bool keyBufferFull();
 // Shift and Ctrl as held now (KeyShifted, KeyCtrl); a button press takes
 // those held when it is made.
