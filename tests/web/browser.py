@@ -146,12 +146,16 @@ class Browser:
                     return self.events.pop(i)
             self.events.append(self._read_message(deadline))
 
-    def open(self, url, width=800, height=600, scale=1):
+    def open(self, url, width=800, height=600, scale=1, before_scripts=""):
+        """A new tab on `url`; `before_scripts` runs in each page it loads
+        before the page's own scripts."""
         target = self.send("Target.createTarget", {"url": "about:blank"})["targetId"]
         session = self.send("Target.attachToTarget", {"targetId": target, "flatten": True})["sessionId"]
         tab = Tab(self, session, target)
         tab.send("Page.enable")
         tab.send("Runtime.enable")
+        if before_scripts:
+            tab.send("Page.addScriptToEvaluateOnNewDocument", {"source": before_scripts})
         tab.send("Emulation.setDeviceMetricsOverride",
                  {"width": width, "height": height, "deviceScaleFactor": scale, "mobile": False})
         tab.navigate(url)
@@ -206,6 +210,13 @@ class Tab:
     def click(self, x, y, button="left"):
         self.mouse("mousePressed", x, y, button)
         self.mouse("mouseReleased", x, y, button)
+
+    def click_element(self, selector):
+        """A left click in the middle of the page's element, as a user makes it."""
+        x, y = self.evaluate("(() => { const r = document.querySelector(%r).getBoundingClientRect();"
+                             " return [r.left + r.width / 2, r.top + r.height / 2]; })()" % selector)
+        for kind in ("mousePressed", "mouseReleased"):
+            self.send("Input.dispatchMouseEvent", {"type": kind, "x": x, "y": y, "button": "left", "clickCount": 1})
 
     def move(self, x, y):
         self.mouse("mouseMoved", x, y)

@@ -10,6 +10,8 @@ or dropped on the page. Then the
 page's own file rules: SAVE through a File System Access handle writes the
 user's file whole, warns before writing over an outside change, and shows a
 failed write as a failure; the tab asks before closing with unsaved edits.
+Without that API (hidden from the page), a file opened through the Open
+button's <input type=file> is saved as a download of the Linux file's bytes.
 plotshot's contact sheet is checked when the page has plotshot.
 Exits 77 (a skip) when Chromium, Xvfb or xdotool is missing.
 """
@@ -299,6 +301,57 @@ def write_back(tab):
     check(wait_ended(tab) == 0, "fieldplan ends after two presses of CLOSE")
 
 
+def status(tab):
+    return tab.evaluate("document.getElementById('status').textContent")
+
+
+def picked_and_downloaded(browser, server, display, linux, samples, work):
+    """A browser without the File System Access API: a Scenario file opened
+    through the Open button's <input type=file>, and SAVE offered as a
+    download that holds the Linux SAVE's bytes."""
+    hide = ("for (const name of ['showOpenFilePicker', 'showSaveFilePicker', 'showDirectoryPicker']) {"
+            "  delete window[name]; delete Window.prototype[name]; }")
+    tab = browser.open(server.url("index.html"), width=1000, height=700, before_scripts=hide)
+    check("cannot write to your files" in status(tab), "the page says SAVE offers downloads: %r" % status(tab))
+    folders = {name: os.path.join(work, name) for name in ("picked", "linux", "downloads")}
+    for name, folder in folders.items():
+        os.mkdir(folder)
+        if name != "downloads":
+            shutil.copy(os.path.join(samples, "scen.dat"), os.path.join(folder, "mine.dat"))
+    browser.send("Browser.setDownloadBehavior",
+                 {"behavior": "allow", "downloadPath": folders["downloads"], "eventsEnabled": True})
+    app = display.start([os.path.join(linux, "editor", "fieldplan"), "mine.dat"], cwd=folders["linux"])
+    app.wait_for_window()
+
+    tab.send("Page.setInterceptFileChooserDialog", {"enabled": True})
+    tab.click_element("#open-scenario")
+    chooser = browser.wait_event("Page.fileChooserOpened", tab.session, timeout=10)
+    tab.send("DOM.setFileInputFiles", {"files": [os.path.join(folders["picked"], "mine.dat")],
+                                       "backendNodeId": chooser["params"]["backendNodeId"]})
+    tab.wait_until("document.title === 'fieldplan - mine.dat'", 10, "fieldplan on the picked file")
+    check("SAVE offers mine.dat as a download" in status(tab), "the page says SAVE offers a download: %r" % status(tab))
+    both = Pair(tab, app)
+    both.same_picture("fieldplan on the picked file")
+    both.click(*cell_point(30, 30))
+    both.key("k", "KeyK", "k", "k")
+    both.key("s", "KeyS", "s", "s")
+    both.same_picture("a cell emptied and saved")
+    app.wait_title("fieldplan - mine.dat")
+    tab.wait_until("document.title === 'fieldplan - mine.dat'", 10, "the page's SAVE")
+    while browser.wait_event("Browser.downloadProgress", timeout=10)["params"]["state"] != "completed":
+        pass
+    with open(os.path.join(folders["linux"], "mine.dat"), "rb") as f:
+        linux_bytes = f.read()
+    with open(os.path.join(folders["downloads"], "mine.dat"), "rb") as f:
+        check(f.read() == linux_bytes, "the downloaded file holds the Linux SAVE's bytes")
+    check("SAVE offered mine.dat as a download (49206 bytes)" in status(tab),
+          "the page says the file was offered: %r" % status(tab))
+    both.key("Escape", "Escape", "Escape")
+    tab.wait_until("!page.running", 10, "fieldplan in the page to end")
+    check("exit code" not in status(tab), "fieldplan in the page ends with 0: %r" % status(tab))
+    check(app.wait_exit()[0] == 0, "fieldplan on Linux ends with 0")
+
+
 def png_rows(data):
     """The rows of an 8-bit palette PNG, as palette indices, and its palette."""
     check(data[:8] == b"\x89PNG\r\n\x1a\n", "a PNG file")
@@ -343,6 +396,7 @@ def main():
         refusals_as_on_linux(tab, display, linux, work)
         plotshot_as_on_linux(tab, linux, samples, work)
         write_back(tab)
+        picked_and_downloaded(browser, server, display, linux, samples, work)
 
 
 run_test(main)
