@@ -217,16 +217,33 @@ const page = (() => {
     });
   }
 
-  // plotshot: the picture is written in its memory and offered as a download.
-  async function picture(name, bytes, kind) {
-    const output = name.replace(/\.[^.]*$/, '') + (kind === '--all' ? '-sheet' : '') + '.png';
-    const args = kind ? [kind, name, output] : [name, output];
-    const result = await run('plotshot', args, {[name]: {bytes}});
+  // plotshot's options as the controls give them, as --name=value so that
+  // plotshot itself judges every value, in its command line's words.
+  function pictureOptions() {
+    const kind = $('picture-kind').value;
+    const options = ['--scale=' + $('picture-scale').value.trim()];
+    if (kind === '--all') options.push('--all');
+    if (kind === '--offset') options.push('--offset=' + $('picture-offset').value.trim());
+    if (kind === '' && $('picture-plane').value) options.push('--plane=' + $('picture-plane').value);
+    return options;
+  }
+
+  // plotshot with `options` (pictureOptions' form): the pictures are written
+  // in its memory and offered as downloads (a large archive's contact sheet
+  // is several, numbered). Returns the first, or null.
+  async function picture(name, bytes, options) {
+    const option = prefix => (options.find(o => o.startsWith(prefix)) || '').slice(prefix.length);
+    const what = options.includes('--all') ? 'sheet' : option('--offset=') || option('--plane=');
+    const stem = name.replace(/\.[^.]*$/, '') + (what ? '-' + what.replace(/[^0-9A-Za-z]/g, '') : '');
+    const output = stem + '.png';
+    const result = await run('plotshot', [...options, '--', name, output], {[name]: {bytes}});
     if (!result || result.code !== 0) return null;
-    const png = result.module.FS.readFile(work + '/' + output);
-    offerDownload(output, png, 'image/png');
-    status('plotshot offered ' + output + ' as a download.');
-    return png;
+    const FS = result.module.FS;
+    const numbered = new RegExp('^' + stem.replace(/[^0-9A-Za-z]/g, '\\$&') + '-[0-9]+\\.png$');
+    const written = FS.readdir(work).filter(n => n === output || numbered.test(n)).sort();
+    for (const file of written) offerDownload(file, FS.readFile(work + '/' + file), 'image/png');
+    status('plotshot offered ' + written.join(', ') + ' as ' + (written.length > 1 ? 'downloads.' : 'a download.'));
+    return written.length ? FS.readFile(work + '/' + written[0]) : null;
   }
 
   function guarded(action) {
@@ -261,9 +278,18 @@ const page = (() => {
     });
     $('open-picture').onclick = guarded(async () => {
       const picked = await pickFile();
-      if (picked) await picture(picked.name, picked.bytes, $('picture-kind').value);
+      if (picked) await picture(picked.name, picked.bytes, pictureOptions());
     });
-    $('sample-sheet').onclick = guarded(async () => picture('general.mix', await fetchSample('general.mix'), '--all'));
+    $('sample-picture').onclick = guarded(async () => {
+      const name = $('picture-kind').value ? 'general.mix' : 'scen.dat';
+      await picture(name, await fetchSample(name), pictureOptions());
+    });
+    // Only the choices of the kind of picture chosen are shown.
+    $('picture-kind').onchange = () => {
+      for (const label of document.querySelectorAll('.picture-option'))
+        label.hidden = label.dataset.kind !== $('picture-kind').value;
+    };
+    $('picture-kind').onchange();  // a reload may have kept the last choice
     $('show-help').onclick = () => { $('help').hidden = !$('help').hidden; };
     $('help').onclick = () => { $('help').hidden = true; };
     $('screen').oncontextmenu = event => event.preventDefault();
@@ -316,7 +342,7 @@ const page = (() => {
 
   // For the tests and benchmarks: the same calls the buttons make, and what
   // they left; `scale` fixes the canvas scale (0: the largest that fits).
-  const api = {run, openUserFile, openArchive, picture, takeOutsideChanges, downloads, status, scale: 0,
+  const api = {run, openUserFile, openArchive, picture, pictureOptions, takeOutsideChanges, downloads, status, scale: 0,
                firstFrameMs: undefined, get running() { return running; }};
   wire();
   openFromAddress();

@@ -12,7 +12,8 @@ user's file whole, warns before writing over an outside change, and shows a
 failed write as a failure; the tab asks before closing with unsaved edits.
 Without that API (hidden from the page), a file opened through the Open
 button's <input type=file> is saved as a download of the Linux file's bytes.
-plotshot's contact sheet is checked when the page has plotshot.
+plotshot's pictures and refusals, through the page's controls, are checked
+when the page has plotshot.
 Exits 77 (a skip) when Chromium, Xvfb or xdotool is missing.
 """
 
@@ -365,19 +366,45 @@ def png_rows(data):
 
 
 def plotshot_as_on_linux(tab, linux, samples, work):
+    """The page's plotshot controls, on the samples, against the command line:
+    the same picture, or the same refusal in the same words."""
     if not tab.evaluate("!document.getElementById('plotshot-group').hidden"):
         print("plotshot is not part of this page: its check is left out")
         return
     import subprocess
-    sheet = os.path.join(work, "sheet.png")
-    subprocess.run([os.path.join(linux, "tools", "plotshot"), "--all", os.path.join(samples, "general.mix"), sheet],
-                   check=True, capture_output=True)
-    tab.evaluate("%s.then(b => page.picture('general.mix', b, '--all'))" % sample_call("general.mix"))
-    made = download(tab, "general-sheet.png")
-    with open(sheet, "rb") as f:
-        linux_png = f.read()
-    # The same picture; the compression may differ.
-    check(png_rows(made) == png_rows(linux_png), "the page's contact sheet is the Linux one")
+    cases = [  # kind, plane, offset, scale; the Linux options; the page's picture
+        ("--all", "", "", "1", ["--all"], "general-sheet.png"),
+        ("--offset", "", "0x1a2b6", "2", ["--offset", "0x1a2b6", "--scale", "2"], "general-0x1a2b6.png"),
+        ("", "units", "", "3", ["--plane", "units", "--scale", "3"], "scen-units.png"),
+        ("", "", "", "9", ["--scale", "9"], None),
+        ("--offset", "", "1g", "1", ["--offset", "1g"], None),
+        ("--offset", "", "1a2b7", "1", ["--offset", "1a2b7"], None),
+    ]
+    for kind, plane, offset, scale, options, made in cases:
+        name = "general.mix" if kind else "scen.dat"
+        what = "plotshot %s %s" % (" ".join(options), name)
+        linux_png = os.path.join(work, "linux.png")
+        ran = subprocess.run([os.path.join(linux, "tools", "plotshot"), *options, name, linux_png], cwd=samples,
+                             capture_output=True, text=True)
+        tab.evaluate("""(() => {
+            const set = (id, value) => { const e = document.getElementById(id); e.value = value;
+                                         e.dispatchEvent(new Event('change')); };
+            set('picture-kind', %r); set('picture-plane', %r); set('picture-offset', %r); set('picture-scale', %r);
+            document.getElementById('status').textContent = ''; page.downloads.length = 0; })()"""
+                     % (kind, plane, offset, scale))
+        tab.click_element("#sample-picture")
+        tab.wait_until("document.getElementById('status').textContent.startsWith('plotshot')", 10, what)
+        if made:
+            check(ran.returncode == 0, "%s on Linux: %s" % (what, ran.stderr))
+            with open(linux_png, "rb") as f:
+                # The same picture; the compression may differ.
+                check(png_rows(download(tab, made)) == png_rows(f.read()), "%s: the page's picture is Linux's" % what)
+        else:
+            page_lines = tab.evaluate("document.getElementById('messages').textContent").splitlines()
+            check(ran.returncode != 0 and status(tab) == "plotshot ended with exit code %d." % ran.returncode,
+                  "%s: exit %d on Linux, the page says %r" % (what, ran.returncode, status(tab)))
+            check(page_lines == ran.stderr.splitlines(), "%s: the page said %r, Linux %r"
+                  % (what, page_lines, ran.stderr.splitlines()))
 
 
 def main():
