@@ -1,5 +1,6 @@
 // The system clipboard, as text: what one program copies another pastes
-// (X11's CLIPBOARD through SDL, CF_UNICODETEXT on Windows). Where the window
+// (X11's CLIPBOARD through SDL, CF_UNICODETEXT on Windows, the browser's copy
+// and paste in the web page). Where the window
 // system offers none (the headless backend) the program keeps its own, so
 // copy and paste still work within it.
 #pragma once

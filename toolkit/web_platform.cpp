@@ -14,6 +14,12 @@
 // animation frame. Events feed the kit from the browser's handlers while the
 // program sleeps; mouse state is built from button events, as on the desktop.
 //
+// The page's clipboard is reached only through the browser's own copy and
+// paste, the one way every browser allows without asking: a copy is a `copy`
+// command made while the key that asked for it still counts as the user's
+// gesture; a paste key (Ctrl+V, Shift+Insert) waits in the key queue until
+// the browser's `paste` event it causes has brought the clipboard's text.
+//
 // The page's files (page/files.js) are bridged here too: formats' file calls
 // report a file written whole (pageFileReplacing, pageFileSynced), and the
 // page writes it back to the user's file or offers it as a download.
@@ -25,6 +31,7 @@
 #include <cstdint>
 #include <cstring>
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -63,6 +70,12 @@ struct WaitingKey {
   unsigned flags;
 };
 std::deque<WaitingKey> keysWaiting;
+// A paste key waits for the browser's paste event; the keys after it too.
+bool pasteAwaited = false;
+// The page clipboard's text as the last paste event brought it; forgotten
+// when the program copies, its own text being the newer.
+std::optional<std::string> pastedText;
+std::string pasteBuffer;
 
 // While a button is held the program polls without waiting; the picture is
 // then shown, and the browser given its turn, at most this often.
@@ -148,6 +161,53 @@ EM_JS(void, jsWindowOpened, (int open), {
   if (Module.suiteWindowOpened) Module.suiteWindowOpened(!!open);
 });
 
+// Puts `text` on the page's clipboard through a copy command; 1 when the
+// browser let it (only within a user's gesture).
+EM_JS(int, jsCopyText, (const char* text), {
+  const copied = UTF8ToString(text);
+  let put = false;
+  const onCopy = event => {
+    event.clipboardData.setData('text/plain', copied);
+    event.preventDefault();
+    put = true;
+  };
+  document.addEventListener('copy', onCopy, true);
+  let done = false;
+  try {
+    done = document.execCommand('copy');
+  } catch (error) {
+  }
+  document.removeEventListener('copy', onCopy, true);
+  return done && put ? 1 : 0;
+});
+
+// The paste event a paste key causes hands its text to pageClipboardPasted;
+// when none comes (the browser pastes nothing there), the key goes on alone.
+EM_JS(void, jsListenForPaste, (int listening), {
+  if (Module.suiteOnPaste) document.removeEventListener('paste', Module.suiteOnPaste, true);
+  Module.suiteOnPaste = null;
+  if (!listening) return;
+  Module.suiteOnPaste = event => {
+    if (!Module.suitePasteAwaited) return;
+    Module.suitePasteAwaited = false;
+    event.preventDefault();
+    const text = event.clipboardData ? event.clipboardData.getData('text/plain') : "";
+    const length = lengthBytesUTF8(text);
+    stringToUTF8(text, _pageClipboardBuffer(length), length + 1);
+    _pageClipboardPasted(1);
+  };
+  document.addEventListener('paste', Module.suiteOnPaste, true);
+});
+
+EM_JS(void, jsAwaitPaste, (), {
+  Module.suitePasteAwaited = true;
+  setTimeout(() => {
+    if (!Module.suitePasteAwaited) return;
+    Module.suitePasteAwaited = false;
+    _pageClipboardPasted(0);
+  }, 0);
+});
+
 // Written files, for the page to write back (page/files.js); 0 on success.
 EM_ASYNC_JS(int, jsFileReplacing, (const char* from, const char* to), {
   if (!Module.suiteFileWritten) return 0;
@@ -227,7 +287,7 @@ void woken() {
 // Moves waiting keys into the kit's buffer while it has room; true when any moved.
 bool passWaitingKeys() {
   bool passed = false;
-  while (!keysWaiting.empty() && !kit::keyBufferFull()) {
+  while (!pasteAwaited && !keysWaiting.empty() && !kit::keyBufferFull()) {
     kit::keyTyped(keysWaiting.front().code, keysWaiting.front().flags);
     keysWaiting.pop_front();
     passed = true;
@@ -331,6 +391,14 @@ unsigned lockStatesOf(const EmscriptenKeyboardEvent& event) {
   return locks;
 }
 
+// The keys the browser pastes with (the page's own, whatever the program
+// makes of them).
+bool isPasteKey(int usage, unsigned modifiers) {
+  constexpr int usageV = 0x19, usageInsert = 0x49;
+  const unsigned held = modifiers & (modShift | modCtrl | modAlt);
+  return (usage == usageV && held == modCtrl) || (usage == usageInsert && held == modShift);
+}
+
 EM_BOOL onKey(int, const EmscriptenKeyboardEvent* event, void*) {
   // Keys with the system's own modifier stay the browser's (copy, reload, ...).
   if (event->metaKey) return EM_FALSE;
@@ -345,6 +413,12 @@ EM_BOOL onKey(int, const EmscriptenKeyboardEvent* event, void*) {
   // Key repeats are the BIOS's typematic repeat and count as keys.
   keysWaiting.push_back({code, (event->repeat ? kit::KeyRepeated : 0u) | (event->shiftKey ? kit::KeyShifted : 0u) |
                                    (event->ctrlKey ? kit::KeyCtrl : 0u)});
+  if (isPasteKey(usage, modifiers)) {
+    // The browser's paste follows this event, unless it is prevented.
+    pasteAwaited = true;
+    jsAwaitPaste();
+    return EM_FALSE;
+  }
   passWaitingKeys();
   woken();
   return EM_TRUE;  // not the browser's: Tab, Backspace, F1 ...
@@ -398,6 +472,7 @@ void openWindow() {
   emscripten_set_canvas_element_size(canvasTarget, screenWidth, screenHeight);
   windowOpen = true;
   setCallbacks();
+  jsListenForPaste(1);
   jsWindowOpened(1);
   kit::setArrowDrawn(false);
   layOut();
@@ -407,6 +482,7 @@ void openWindow() {
 void closeWindow() {
   if (!windowOpen) return;
   windowOpen = false;
+  jsListenForPaste(0);
   jsShowCursor(0);
   cursorShown = -1;
   cursorScale = 0;
@@ -443,12 +519,32 @@ void delay(int milliseconds) {
   lastYieldMs = emscripten_get_now();
 }
 
-// The page's clipboard needs a user gesture and an answer that comes later;
-// the kit keeps the program's own until that is wired.
-bool putClipboardText(const std::string&) { return false; }
-bool takeClipboardText(std::string&) { return false; }
+bool putClipboardText(const std::string& text) {
+  pastedText.reset();
+  return jsCopyText(text.c_str()) != 0;
+}
+
+bool takeClipboardText(std::string& text) {
+  if (!pastedText) return false;
+  text = *pastedText;
+  return true;
+}
 
 }  // namespace platform
+
+// The paste event's text: first room for `length` bytes and the NUL, then
+// the text's arrival (withText 0: no event came), which lets the keys go on.
+extern "C" EMSCRIPTEN_KEEPALIVE char* pageClipboardBuffer(int length) {
+  pasteBuffer.assign(static_cast<size_t>(std::max(length, 0)) + 1, '\0');
+  return pasteBuffer.data();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void pageClipboardPasted(int withText) {
+  if (withText) pastedText = std::string(pasteBuffer.c_str());
+  pasteAwaited = false;
+  passWaitingKeys();
+  woken();
+}
 
 // formats' file calls on a file written whole (system_files.cpp): the page
 // writes it back to the user's file or offers it; false when that failed.

@@ -200,11 +200,11 @@ class Tab:
         left, top, width, height = self.canvas_place()
         return left + (x + 0.5) * width / 640, top + (y + 0.5) * height / 480
 
-    def mouse(self, kind, x, y, button="left"):
+    def mouse(self, kind, x, y, button="left", modifiers=0):
         """A mouse event at picture pixel (x, y)."""
         px, py = self.picture_point(x, y)
         params = {"type": kind, "x": px, "y": py, "button": button if kind != "mouseMoved" else "none",
-                  "clickCount": 1 if kind != "mouseMoved" else 0}
+                  "clickCount": 1 if kind != "mouseMoved" else 0, "modifiers": modifiers}
         self.send("Input.dispatchMouseEvent", params)
 
     def click(self, x, y, button="left"):
@@ -226,9 +226,13 @@ class Tab:
         self.send("Input.dispatchMouseEvent", {"type": "mouseWheel", "x": px, "y": py, "deltaX": 0,
                                                "deltaY": delta_y})
 
-    def key(self, code, key, text="", modifiers=0):
-        """One key press: `code` is KeyboardEvent.code, `key` its key."""
+    def key(self, code, key, text="", modifiers=0, key_code=0):
+        """One key press: `code` is KeyboardEvent.code, `key` its key;
+        `key_code` its keyCode, which the browser's own copy and paste keys
+        need."""
         base = {"code": code, "key": key, "modifiers": modifiers}
+        if key_code:
+            base["windowsVirtualKeyCode"] = key_code
         self.send("Input.dispatchKeyEvent", dict(base, type="keyDown", text=text))
         self.send("Input.dispatchKeyEvent", dict(base, type="keyUp"))
 

@@ -353,6 +353,68 @@ def picked_and_downloaded(browser, server, display, linux, samples, work):
     check(app.wait_exit()[0] == 0, "fieldplan on Linux ends with 0")
 
 
+def scenario_word(data, plane, x, y):
+    return struct.unpack_from("<H", data, 54 + 8192 * plane + 2 * (64 * y + x))[0]
+
+
+def clipboard_across_tabs(browser, server):
+    """The page's clipboard is the browser's: a block copied in one tab is on
+    it as the block's text, and pastes in another tab; a block another
+    program put there pastes too."""
+    origin = server.url("").rstrip("/")
+    browser.send("Browser.grantPermissions",
+                 {"origin": origin, "permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
+    tabs = []
+    for _ in range(2):
+        tab = browser.open(server.url("index.html"), width=1000, height=700)
+        tab.evaluate("%s.then(b => { window.scen = b; })" % sample_call("scen.dat"))
+        start_in_page(tab, "page.openUserFile('scen.dat', window.scen)")
+        tab.wait_until("document.title === 'fieldplan - scen.dat'", 10, "fieldplan in a tab of its own")
+        tabs.append(tab)
+    first, second = tabs
+    scen = first.bytes_of("window.scen")
+
+    def block(x, y, data=scen):
+        return [scenario_word(data, plane, x + dx, y + dy) for plane in range(6) for dy in range(2) for dx in range(3)]
+
+    first.send("Page.bringToFront")
+    for kind, cell in (("mousePressed", (20, 20)), ("mouseMoved", (22, 21)), ("mouseReleased", (22, 21))):
+        first.mouse(kind, *cell_point(*cell), modifiers=SHIFT)
+        time.sleep(0.1)  # the editor sees each place while the button is held
+    first.key("Insert", "Insert", modifiers=CTRL, key_code=45)  # Ctrl+Insert: copy
+    rows = [" ".join("%04x" % w for w in block(20, 20)[i:i + 3]) for i in range(0, 36, 3)]
+    try:
+        first.wait_until("navigator.clipboard.readText().then(t => t.startsWith('fieldplan-block'))", 5)
+    except TimeoutError:
+        pass
+    text = first.evaluate("navigator.clipboard.readText()")
+    check(text.splitlines() == ["fieldplan-block 1 3 2"] + rows, "the browser's clipboard holds the block: %r" % text)
+
+    second.send("Page.bringToFront")
+    second.click(*cell_point(40, 40))
+    time.sleep(0.2)  # the click is taken before the key
+    second.key("KeyV", "v", modifiers=CTRL, key_code=86)
+    # A paste key the browser does not paste with (one made by a script)
+    # still arrives, and pastes the clipboard's text as last seen.
+    second.click(*cell_point(30, 30))
+    time.sleep(0.2)  # the click is taken before the key
+    second.evaluate("window.dispatchEvent(new KeyboardEvent('keydown', {code: 'KeyV', key: 'v', ctrlKey: true})); 0")
+    kept = "fieldplan-block 1 1 1\r\n00ff\r\n0000\r\n0000\r\n0000\r\n0116\r\n0000\r\n"
+    second.evaluate("navigator.clipboard.writeText(%r)" % kept)
+    second.click(*cell_point(0, 63))
+    time.sleep(0.2)  # the click is taken before the key
+    second.key("Insert", "Insert", modifiers=SHIFT, key_code=45)  # Shift+Insert: paste
+    second.key("KeyS", "s", "s")
+    second.wait_until("page.downloads.some(d => d.name === 'scen.dat')", 10, "the SAVE of the pastes")
+    saved = download(second, "scen.dat")
+    check(block(40, 40, saved) == block(20, 20), "the other tab pasted the block")
+    check(block(30, 30, saved) == block(20, 20), "a paste key without the browser's paste still pasted")
+    check([scenario_word(saved, plane, 0, 63) for plane in (0, 4)] == [0x00ff, 0x0116],
+          "a block another program put on the clipboard pasted")
+    for tab in tabs:
+        browser.send("Target.closeTarget", {"targetId": tab.target})
+
+
 def png_rows(data):
     """The rows of an 8-bit palette PNG, as palette indices, and its palette."""
     check(data[:8] == b"\x89PNG\r\n\x1a\n", "a PNG file")
@@ -424,6 +486,7 @@ def main():
         plotshot_as_on_linux(tab, linux, samples, work)
         write_back(tab)
         picked_and_downloaded(browser, server, display, linux, samples, work)
+        clipboard_across_tabs(browser, server)
 
 
 run_test(main)
