@@ -202,7 +202,8 @@ EM_JS(void, jsListenForPaste, (int listening), {
 EM_JS(void, jsAwaitPaste, (), {
   Module.suitePasteAwaited = true;
   setTimeout(() => {
-    if (!Module.suitePasteAwaited) return;
+    // Not when the window has closed meanwhile (the program may have ended).
+    if (!Module.suitePasteAwaited || !Module.suiteOnPaste) return;
     Module.suitePasteAwaited = false;
     _pageClipboardPasted(0);
   }, 0);
