@@ -20,9 +20,10 @@
 // gesture; a paste key (Ctrl+V, Shift+Insert) waits in the key queue until
 // the browser's `paste` event it causes has brought the clipboard's text.
 //
-// The page's files (page/files.js) are bridged here too: formats' file calls
-// report a file written whole (pageFileReplacing, pageFileSynced), and the
-// page writes it back to the user's file or offers it as a download.
+// The page's files (packaging/web/page.js) are bridged here too: formats'
+// file calls report a file written whole (pageFileReplacing,
+// pageFileSynced), and the page writes it back to the user's file or offers
+// it as a download.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -209,7 +210,7 @@ EM_JS(void, jsAwaitPaste, (), {
   }, 0);
 });
 
-// Written files, for the page to write back (page/files.js); 0 on success.
+// Written files, for the page to write back (packaging/web/page.js); 0 on success.
 EM_ASYNC_JS(int, jsFileReplacing, (const char* from, const char* to), {
   if (!Module.suiteFileWritten) return 0;
   return await Module.suiteFileWritten(UTF8ToString(from), UTF8ToString(to));

@@ -342,7 +342,7 @@ const page = (() => {
 
   // For the tests and benchmarks: the same calls the buttons make, and what
   // they left; `scale` fixes the canvas scale (0: the largest that fits).
-  const api = {run, openUserFile, openArchive, picture, pictureOptions, takeOutsideChanges, downloads, status, scale: 0,
+  const api = {run, openUserFile, openArchive, picture, takeOutsideChanges, downloads, status, scale: 0,
                firstFrameMs: undefined, get running() { return running; }};
   wire();
   openFromAddress();
