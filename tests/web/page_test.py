@@ -12,8 +12,10 @@ user's file whole, warns before writing over an outside change, and shows a
 failed write as a failure; the tab asks before closing with unsaved edits.
 Without that API (hidden from the page), a file opened through the Open
 button's <input type=file> is saved as a download of the Linux file's bytes.
-plotshot's pictures and refusals, through the page's controls, are checked
-when the page has plotshot.
+The clipboard is the browser's: a block copied in one tab pastes in another,
+and one put there by another program pastes too. Keys typed faster than the
+editor takes them all arrive. plotshot's pictures and refusals, through the
+page's controls, are checked when the page has plotshot.
 Exits 77 (a skip) when Chromium, Xvfb or xdotool is missing.
 """
 
