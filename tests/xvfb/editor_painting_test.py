@@ -148,9 +148,15 @@ def main():
         editor.app.key("ctrl+shift+c")
         time.sleep(0.5)
         check(editor.app.running(), "Ctrl+Shift+C is a copy, not CLOSE")
-        text = subprocess.run(clipboard_command(True), env=display.env, capture_output=True, text=True,
-                              timeout=10).stdout
-        lines = text.replace("\r\n", "\n").split("\n")
+        # Wine hands its clipboard to X a moment later than a native program.
+        lines = []
+        for _ in range(50):
+            text = subprocess.run(clipboard_command(True), env=display.env, capture_output=True, text=True,
+                                  timeout=10).stdout
+            lines = text.replace("\r\n", "\n").split("\n")
+            if lines[0] == "fieldplan-block 1 3 2":
+                break
+            time.sleep(0.1)
         check(lines[0] == "fieldplan-block 1 3 2" and lines[1] == "0040 0140 0240",
               f"the clipboard holds the block: {lines[:3]}")
 
@@ -165,8 +171,14 @@ def main():
         kept = "fieldplan-block 1 1 1\r\n00ff\r\n0000\r\n0000\r\n0000\r\n0116\r\n0000\r\n"
         subprocess.run(clipboard_command(False), input=kept, text=True, env=display.env, timeout=10)
         other.app.click(*cell_point(0, 63))
-        other.app.key("shift+Insert")
-        data = other.saved()
+        # Wine notices a new owner of the X clipboard a moment later: the
+        # same paste again is harmless.
+        for _ in range(10):
+            other.app.key("shift+Insert")
+            data = other.saved()
+            if word(data, UNITS, 0, 63) == 0x0116:
+                break
+            time.sleep(0.3)
         check(word(data, UNITS, 0, 63) == 0x0116, "a block from a text file pasted")
         other.app.key("Escape")
         other.app.wait_exit(timeout=10)
