@@ -13,9 +13,12 @@ constexpr uint8_t startKind = 1;
 constexpr size_t recordOverhead = 4 + 1 + 4;  // length, kind, CRC
 constexpr size_t cellBytes = 7;
 // The largest payload a record can have: the start with a long path, or a
-// step that changed every cell of every plane. A length beyond it is
-// garbage, not a record still to come.
-constexpr size_t largestPayload = 2 + 65535 + 1 + 8 + 2 + scenarioPlaneCount * planeBytes;
+// step that changed every cell of every plane (a RELOAD, a paste of a
+// whole-map block), whose cells take more room than the start's planes. A
+// length beyond it is garbage, not a record still to come.
+constexpr size_t largestStart = 2 + 65535 + 1 + 8 + 2 + scenarioPlaneCount * planeBytes;
+constexpr size_t largestStep = 4 + scenarioPlaneCount * planeCells * cellBytes;
+constexpr size_t largestPayload = std::max(largestStart, largestStep);
 
 constexpr std::array<uint32_t, 256> crcTable = [] {
   std::array<uint32_t, 256> table{};

@@ -8,8 +8,10 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <thread>
 
+#include "cell_block.h"
 #include "editor_colours.h"
 #include "editor_session.h"
 #include "editor_support.h"
@@ -19,6 +21,7 @@
 #include "history.h"
 #include "journal_format.h"
 #include "keys.h"
+#include "kit.h"
 #include "locked_file.h"
 #include "recovery_journal.h"
 #include "restore_question.h"
@@ -563,6 +566,64 @@ TEST_F(JournalTest, ADamagedJournalRestoresItsWholeStepsOrIsRefused) {
     const Bytes now = readFileBytes(journal());
     EXPECT_EQ(decodeJournal(now.data(), now.size()).steps.size(), 1U) << "a new journal";
   }
+}
+
+// Painting's steps, among them a paste of a block of every plane over the
+// whole map (the largest step there is), come back as they were made: the
+// planes, and each step undone to the file as it is.
+TEST_F(JournalTest, PaintingStepsComeBackWholeToTheLargest) {
+  headless::reset();
+  edits();  // ends on OVERLAY
+  clickCell(0, 0);
+  clickCell(0, 0, 2);
+  pick(OverlayPlane, 1);  // SBAG
+  // A left drag through the cells, Ctrl or Shift held.
+  const auto drag = [](unsigned modifiers, std::initializer_list<Point> cells) {
+    for (const Point& c : cells) {
+      const Point at = cellPoint(c.x, c.y);
+      if (&c == cells.begin())
+        headless::press(at.x, at.y, 1, modifiers);
+      else
+        headless::move(at.x, at.y);
+    }
+    headless::release();
+  };
+  drag(kit::KeyCtrl, {{3, 10}, {12, 10}, {15, 13}});
+  clickButton("MAP");
+  clickCell(20, 20);
+  clickCell(20, 20, 2);
+  pick(MapPlane, 2);  // Bush3, 3 x 2
+  drag(kit::KeyCtrl, {{10, 30}, {18, 30}, {6, 29}});
+  drag(kit::KeyShifted, {{40, 40}, {45, 44}});
+  headless::key(0x2166);  // f: Bush3 tiled over the selection
+  headless::key(keyTab);
+  headless::key(keySpace);
+  headless::key(keyDelete);
+  runUntilScriptEnds({"scen.dat"});
+  headless::setClipboardText(blockText(CellBlock{64, 64, std::vector<uint16_t>(blockPlaneCount * planeCells, 1)}));
+  clickCell(0, 0);
+  headless::key(keyCtrlV);
+  clickCell(7, 7);
+  headless::key(keyK);
+  headless::key(keyCtrlZ);
+  continueRun();
+  const size_t steps = undoableSteps();
+  ASSERT_EQ(steps, 3U + 8U);
+  memcpy(crashed, session.planes, sizeof session.planes);
+  closeJournal();
+
+  headless::reset();
+  headless::key(keyY);
+  runUntilScriptEnds({"scen.dat"});
+  EXPECT_EQ(std::memcmp(session.planes, crashed, sizeof session.planes), 0);
+  EXPECT_EQ(undoableSteps(), steps);
+  EXPECT_EQ(redoableSteps(), 1U) << "KILL, undone";
+  for (size_t i = 0; i < steps; ++i) headless::key(keyCtrlZ);
+  continueRun();
+  Planes file;
+  clearPlanes(file);
+  file[0][2][3] = 0x013E;
+  EXPECT_EQ(std::memcmp(session.planes, file, sizeof file), 0);
 }
 
 // A power cut keeps what the disk held at that moment: the journal's bytes,
