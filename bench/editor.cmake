@@ -14,7 +14,8 @@ target_link_libraries(paint_bench PRIVATE editor_lib toolkit_headless benchmark:
 add_executable(save_bench save_bench.cpp)
 target_link_libraries(save_bench PRIVATE formats samples benchmark::benchmark)
 
-# The recovery journal on against off: processor time per edit and per
-# pointer motion (run it in a folder on the disk journals would live on).
+# The recovery journal on against off: processor time per edit, per paint
+# motion of a Ctrl drag and per pointer motion (run it in a folder on the
+# disk journals would live on).
 add_executable(journal_bench journal_bench.cpp)
 target_link_libraries(journal_bench PRIVATE editor_lib samples toolkit_headless benchmark::benchmark)

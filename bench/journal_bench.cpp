@@ -1,16 +1,21 @@
 // What the recovery journal costs the editor: processor time (of the whole
-// process, so the journal's writer thread counts too) per edit and per
-// pointer motion over the map with a button held, with the journal on and,
-// as the yardstick in the same run, off. Run it in a folder on the disk the
-// journals would live on: the state folder is made in the working folder.
+// process, so the journal's writer thread counts too) per edit, per paint
+// motion and per pointer motion over the map with a button held, with the
+// journal on and, as the yardstick in the same run, off. Run it in a folder
+// on the disk the journals would live on: the state folder is made in the
+// working folder.
 //
 // An edit is a key dispatched on the main screen (t, then KILL on the same
 // OVERLAY cell, so each changes a cell): its redraw, its undo step and its
-// journal record. Every 64 edits the benchmark waits for the writer, so that
-// the processor time of its writes and syncs falls inside the measurement.
+// journal record. A paint motion is a motion event of a Ctrl drag that
+// paints the next cell of a row: a stroke of 64 of them is one step, whose
+// record is made when the button goes up. Every 64 edits or motions the
+// benchmark waits for the writer, so that the processor time of its writes
+// and syncs falls inside the measurement.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -19,9 +24,12 @@
 #include "editor_session.h"
 #include "fieldplan.h"
 #include "headless.h"
+#include "history.h"
 #include "map_screen.h"
+#include "painting.h"
 #include "recovery_journal.h"
 #include "sample_data.h"
+#include "type_choices.h"
 
 namespace {
 
@@ -100,6 +108,41 @@ void BM_Motion(benchmark::State& state) {
   resetEditorSession();
 }
 BENCHMARK(BM_Motion)->Arg(0)->Arg(1)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+
+// A Ctrl drag along one row of OVERLAY per 64 motions, the press on its
+// first cell; the rows are painted with one brush, then the next time round
+// with the other, so that every motion paints a cell.
+void BM_PaintMotion(benchmark::State& state) {
+  start(state.range(0) != 0);
+  std::memset(session.planes[OverlayPlane], 0, sizeof(Plane));  // no cell holds a brush's value yet
+  InputEvent motion;
+  motion.kind = MouseInput;
+  motion.buttons = 1;
+  int stroke = 0;
+  for (auto _ : state) {
+    rememberBrush(OverlayPlane, (stroke / planeSide) % 2);
+    for (int i = 0; i < editsPerRound; ++i) {
+      motion.x = static_cast<int16_t>(3 + 7 * i);
+      motion.y = static_cast<int16_t>(3 + 7 * (stroke % planeSide));
+      motion.flags = static_cast<int16_t>(CtrlInput | (i == 0 ? 0 : RepeatedInput));
+      dispatch(motion, MainScreen);
+    }
+    // The button up, as the main loop ends the stroke.
+    endStroke();
+    closeStep();
+    ++stroke;
+    drainJournal();
+  }
+  const int row = (stroke - 1) % planeSide;
+  const uint8_t brush = overlayChoices[((stroke - 1) / planeSide) % 2].type;
+  int painted = 0;
+  for (int x = 0; x < planeSide; ++x) painted += session.planes[OverlayPlane][x][row] == brush;
+  if (painted < planeSide) state.SkipWithError("a motion left its cell unpainted");
+  state.SetItemsProcessed(state.iterations() * editsPerRound);
+  state.SetLabel(state.range(0) ? "journal on" : "journal off");
+  resetEditorSession();
+}
+BENCHMARK(BM_PaintMotion)->Arg(0)->Arg(1)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
