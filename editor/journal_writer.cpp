@@ -32,7 +32,10 @@ void JournalWriter::queue(Job job) {
 
 void JournalWriter::drain() {
   std::unique_lock<std::mutex> lock(mutex_);
+  draining_ = true;
+  wake_.notify_one();
   done_.wait(lock, [this] { return jobs_.empty() && !busy_; });
+  draining_ = false;
 }
 
 bool JournalWriter::failed() {
@@ -45,6 +48,11 @@ void JournalWriter::run() {
   for (;;) {
     wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
     if (jobs_.empty()) return;  // stopping, with nothing left to write
+    // Edits come in runs (a key held down, a burst of clicks): the ones of
+    // the next moment join this batch and share its sync, which costs far
+    // more than the bytes. Well inside the second a step may take to reach
+    // the disk.
+    wake_.wait_for(lock, gatherTime, [this] { return stopping_ || draining_; });
     // Everything queued so far goes out in one batch with one sync: while
     // a sync is under way, the edits made meanwhile gather for the next.
     std::deque<Job> batch;

@@ -1,14 +1,16 @@
 // Writes the recovery journal on a thread of its own, so that an edit costs
 // the input path only the encoding of its record: the thread writes what is
-// queued, syncs it (fdatasync, FlushFileBuffers) and sleeps until more comes,
-// so every record reaches the disk a sync's time after the edit that made
-// it. Only this thread touches the file while it runs; it never touches the
+// queued, syncs it (fdatasync, FlushFileBuffers) and sleeps until more comes.
+// It lets the edits of a tenth of a second gather into one batch with one
+// sync, so every record reaches the disk within that and a sync's time of
+// the edit that made it. Only this thread touches the file while it runs; it never touches the
 // kit or the editor's state.
 //
 // A write or sync that fails makes the journal unusable until the next
 // restart(): later appends are dropped, as they would follow a torn record.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -52,6 +54,8 @@ class JournalWriter {
   std::deque<Job> jobs_;
   bool busy_ = false;
   bool stopping_ = false;
+  bool draining_ = false;  // someone waits in drain(): no gathering
+  static constexpr std::chrono::milliseconds gatherTime{100};
   bool failed_ = false;
   std::thread thread_;
 };

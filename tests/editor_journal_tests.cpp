@@ -632,10 +632,6 @@ TEST_F(JournalTest, PaintingStepsComeBackWholeToTheLargest) {
 TEST_F(JournalTest, ItsBytesAtAnyMomentAreAPrefixOfTheSteps) {
   headless::reset();
   headless::key(keyTab);
-  for (int i = 0; i < 150; ++i) {
-    clickCell(i % 64, i / 64);
-    headless::key(i % 7 == 6 ? keyCtrlZ : keyT);
-  }
   std::atomic<bool> running{true};
   std::vector<Bytes> copies;
   const std::string path = journal();
@@ -646,8 +642,17 @@ TEST_F(JournalTest, ItsBytesAtAnyMomentAreAPrefixOfTheSteps) {
       std::this_thread::yield();
     }
   });
-  runUntilScriptEnds({"scen.dat"});
-  drainJournal();
+  // In runs of edits, each written as one batch, as a user's runs are.
+  for (int i = 0; i < 150; ++i) {
+    clickCell(i % 64, i / 64);
+    headless::key(i % 7 == 6 ? keyCtrlZ : keyT);
+    if (i % 15 != 14) continue;
+    if (i == 14)
+      runUntilScriptEnds({"scen.dat"});
+    else
+      continueRun();
+    drainJournal();
+  }
   running = false;
   copier.join();
   const Bytes last = readFileBytes(path);
