@@ -1,22 +1,39 @@
 #include "map_screen.h"
 
+#include <cstring>
+
 #include "graphics.h"
 #include "screen_colours.h"
 #include "screen_state.h"
 
 void drawMapView(const ViewColours& colours) {
-  hideCursor();
-  fillBox(1, mapBackgroundColour, 0, 0, mapViewPixels - 1, mapViewPixels - 1);
+  // The whole view as one block, put in one call: a whole-map change costs a
+  // fill or a paste no more than a row copy per pixel row. Each pixel row
+  // 7k is a grid line; the others are a grid pixel, then a cell's six.
+  static uint8_t view[4 + mapViewPixels * mapViewPixels];
+  view[0] = static_cast<uint8_t>(mapViewPixels & 0xFF);
+  view[1] = static_cast<uint8_t>(mapViewPixels >> 8);
+  view[2] = view[0];
+  view[3] = view[1];
+  uint8_t* row = view + 4;
   for (int y = 0; y < planeSide; ++y) {
+    std::memset(row, gridColour, mapViewPixels);
+    row += mapViewPixels;
     for (int x = 0; x < planeSide; ++x) {
       const int colour = colours[x][y];
-      if (colour < 0) continue;
-      fillBox(1, colour, cellPixels * x, cellPixels * y, cellPixels * x + cellPixels - 1,
-              cellPixels * y + cellPixels - 1);
+      row[cellPixels * x] = static_cast<uint8_t>(gridColour);
+      std::memset(row + cellPixels * x + 1, colour < 0 ? mapBackgroundColour : colour, cellPixels - 1);
     }
+    for (int k = 1; k < cellPixels - 1; ++k) std::memcpy(row + k * mapViewPixels, row, mapViewPixels);
+    row += (cellPixels - 1) * mapViewPixels;
   }
-  for (int i = 0; i < planeSide; ++i) drawLine(1, gridColour, 0, cellPixels * i, mapViewPixels, cellPixels * i);
-  for (int i = 0; i < planeSide; ++i) drawLine(1, gridColour, cellPixels * i, 0, cellPixels * i, mapViewPixels);
+  hideCursor();
+  putBlock(1, 0, 0, view);
+  // The grid lines run one pixel past the view, to 448.
+  for (int i = 0; i < planeSide; ++i) {
+    drawLine(1, gridColour, mapViewPixels, cellPixels * i, mapViewPixels, cellPixels * i);
+    drawLine(1, gridColour, cellPixels * i, mapViewPixels, cellPixels * i, mapViewPixels);
+  }
   showCursor();
 }
 

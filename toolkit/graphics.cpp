@@ -179,9 +179,13 @@ void saveBlock(int x1, int y1, int x2, int y2, uint8_t* buffer) {
 void putBlock(int, int x, int y, const uint8_t* buffer) {
   const int width = buffer[0] | (buffer[1] << 8);
   const int height = buffer[2] | (buffer[3] << 8);
-  const uint8_t* in = buffer + 4;
-  for (int row = 0; row < height; ++row)
-    for (int column = 0; column < width; ++column) plot(x + column, y + row, *in++);
+  // The rows' parts on the screen, each copied whole.
+  const int left = std::max(x, 0), right = std::min(x + width, screenWidth);
+  const int top = std::max(y, 0), bottom = std::min(y + height, screenHeight);
+  for (int row = top; left < right && row < bottom; ++row)
+    std::memcpy(pixelAddress(left, row),
+                buffer + 4 + static_cast<std::ptrdiff_t>(row - y) * width + (left - x),
+                static_cast<size_t>(right - left));
   if (width > 0 && height > 0) kit::touched(x, y, x + width - 1, y + height - 1);
 }
 
