@@ -76,6 +76,14 @@ TEST_F(ShownPicture, OnlyPixelsThatReallyChangedAreShown) {
   drawBox(1, 9, 100, 100, 199, 198);
   EXPECT_EQ(taken(), (std::vector<kit::Rect>{{100, 199, 100, 1}}));
 
+  // A row left as it was between changed ones (a grid line under a map
+  // change) is not shown again.
+  fillBox(1, 5, 20, 300, 29, 309);
+  taken();
+  fillBox(1, 6, 20, 300, 29, 309);
+  drawLine(1, 5, 20, 305, 29, 305);
+  EXPECT_EQ(taken(), (std::vector<kit::Rect>{{20, 300, 10, 5}, {20, 306, 10, 4}}));
+
   uint8_t block[4 + 20 * 10];
   saveBlock(300, 300, 319, 309, block);
   putBlock(1, 300, 300, block);

@@ -1,6 +1,6 @@
 // What the window shows of the framebuffer (kit.h): the rectangles drawing
-// touched since the picture was last shown, narrowed to the pixels that
-// really differ from a copy of what was shown; the conversion of a
+// touched since the picture was last shown, narrowed to the bands of rows
+// that really differ from a copy of what was shown; the conversion of a
 // rectangle to window pixels at a whole scale, and the window's first scale;
 // and the arrow, as the window system's cursor or drawn into the picture.
 #include <algorithm>
@@ -56,12 +56,17 @@ Rect intersect(const Rect& a, const Rect& b) {
 
 constexpr Rect wholeScreen = {0, 0, screenWidth, screenHeight};
 
+bool holds(const Rect& outer, const Rect& inner) {
+  return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width &&
+         inner.y + inner.height <= outer.y + outer.height;
+}
+
 // Adds `r` to a list of at most `capacity` rectangles: dropped when one
 // already holds it, else a new entry while there is room, else joined to the
 // entry it grows least.
 void addRect(Rect* list, int& count, int capacity, const Rect& r) {
   for (int i = 0; i < count; ++i)
-    if (unite(list[i], r).width == list[i].width && unite(list[i], r).height == list[i].height) return;
+    if (holds(list[i], r)) return;
   if (count < capacity) {
     list[count++] = r;
     return;
@@ -78,27 +83,41 @@ void addRect(Rect* list, int& count, int capacity, const Rect& r) {
   list[best] = unite(list[best], r);
 }
 
-// The part of `r` whose pixels differ from what was shown, which is then
-// taken as shown; empty when nothing differs.
-Rect differing(const Rect& r) {
+// The parts of `r` whose pixels differ from what was shown, added to `list`,
+// and then taken as shown: one rectangle for each band of rows next to each
+// other that differ, so that rows left as they were, such as the map's grid
+// lines under a whole-map change, are not shown again.
+void addDiffering(const Rect& r, Rect* list, int& count) {
   const uint8_t* frame = frameBuffer();
-  int top = -1, bottom = -1, left = r.x + r.width, right = r.x - 1;
+  Rect band = {0, 0, 0, 0};
+  int right = 0;
+  const auto closeBand = [&] {
+    if (band.height == 0) return;
+    band.width = right - band.x + 1;
+    addRect(list, count, kit::maxChangedRects, band);
+    band.height = 0;
+  };
   for (int y = r.y; y < r.y + r.height; ++y) {
     const std::ptrdiff_t start = static_cast<std::ptrdiff_t>(y) * screenWidth + r.x;
     const uint8_t* now = frame + start;
     uint8_t* before = shown + start;
-    if (std::memcmp(now, before, static_cast<size_t>(r.width)) == 0) continue;
+    if (std::memcmp(now, before, static_cast<size_t>(r.width)) == 0) {
+      closeBand();
+      continue;
+    }
     int first = 0, last = r.width - 1;
     while (now[first] == before[first]) ++first;
     while (now[last] == before[last]) --last;
     std::memcpy(before + first, now + first, static_cast<size_t>(last) - static_cast<size_t>(first) + 1);
-    if (top < 0) top = y;
-    bottom = y;
-    left = std::min(left, r.x + first);
+    if (band.height == 0) {
+      band = {r.x + first, y, 0, 0};
+      right = r.x + last;
+    }
+    band.x = std::min(band.x, r.x + first);
     right = std::max(right, r.x + last);
+    ++band.height;
   }
-  if (top < 0) return {r.x, r.y, 0, 0};
-  return {left, top, right - left + 1, bottom - top + 1};
+  closeBand();
 }
 
 Rect arrowRect(const ArrowPlace& place) {
@@ -143,8 +162,7 @@ int takeChangedRects(Rect rects[maxChangedRects]) {
     rects[count++] = wholeScreen;
     everythingChanged = false;
   } else {
-    for (int i = 0; i < touchedCount; ++i)
-      if (const Rect r = differing(touchedRects[i]); r.width > 0) addRect(rects, count, maxChangedRects, r);
+    for (int i = 0; i < touchedCount; ++i) addDiffering(touchedRects[i], rects, count);
   }
   touchedCount = 0;
   if (arrowDrawn && arrowNow() != arrowShown) {

@@ -57,8 +57,11 @@ struct Rect {
 // when nothing is to be shown. Only what drawing touched since the last call
 // is compared; a palette change shows everything. With the drawn arrow (see
 // setArrowDrawn), the arrow's old and new places count as changed when it
-// moved, appeared or went.
-constexpr int maxChangedRects = 8;
+// moved, appeared or went. Rows that did not change are left out, each band
+// of changed rows its own rectangle: a change of the whole map view leaves
+// its 64 grid lines out (a seventh of the pixels to scale and show), with
+// room beside them for the panel and the arrow; past that, rectangles join.
+constexpr int maxChangedRects = 80;
 int takeChangedRects(Rect rects[maxChangedRects]);
 // The next takeChangedRects gives the whole picture (a new window surface).
 void changeEverything();
