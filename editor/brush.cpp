@@ -24,11 +24,6 @@ void addStamp(CellWrites& writes, int plane, int box, int owner, MapCell origin)
         writes.push_back({plane, origin.x + dx, origin.y + dy, brushValue(plane, box, owner, dx, dy)});
 }
 
-void addTiled(CellWrites& writes, int plane, int box, int owner, MapCell anchor, const std::vector<MapCell>& cells) {
-  for (const MapCell& c : cells)
-    if (onMap(c.x, c.y)) writes.push_back({plane, c.x, c.y, brushValue(plane, box, owner, c.x - anchor.x, c.y - anchor.y)});
-}
-
 void addStroke(CellWrites& writes, int plane, int box, int owner, MapCell anchor, MapCell from, MapCell to) {
   const int w = brushWidth(plane, box), h = brushHeight(plane, box);
   for (const MapCell& origin : stampOrigins(anchor, lineCells(from, to), w, h))

@@ -1,8 +1,9 @@
 // The brush: the box a plane's type chooser picked last, and what applying
 // it writes. On MAP a brush is a template stamp of w x h cells; on the other
 // planes one value, which on STRUCTURES and UNITS gets the owner current
-// when it is applied. What to write comes out as a list; the editor writes
-// it through setCell, so that it is undone as one step.
+// when it is applied. A stamp or a stroke comes out as a list, a fill takes
+// brushValue cell by cell; the editor writes either through setCell, so
+// that it is undone as one step.
 #pragma once
 
 #include <cstdint>
@@ -36,8 +37,6 @@ const char* brushName(int plane, int box);
 // The brush applied once with its top-left cell at `origin`, as picking it in
 // the chooser writes it there; cells off the map are left out.
 void addStamp(CellWrites& writes, int plane, int box, int owner, MapCell origin);
-// Every cell of `cells` gets the brush tiled from `anchor`.
-void addTiled(CellWrites& writes, int plane, int box, int owner, MapCell anchor, const std::vector<MapCell>& cells);
 // The stretch of a drag from `from` to `to`, the press made at `anchor`: the
 // brush at every place of its grid whose stamp holds a cell the line passes.
 void addStroke(CellWrites& writes, int plane, int box, int owner, MapCell anchor, MapCell from, MapCell to);

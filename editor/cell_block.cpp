@@ -107,14 +107,7 @@ std::optional<CellBlock> parseBlock(std::string_view text) {
   return block;
 }
 
-CellWrites pasteWrites(const CellBlock& block, MapCell at) {
-  CellWrites writes;
-  writes.reserve(block.cells.size());
-  // The part of the block on the map.
-  const int left = std::max(0, -at.x), right = std::min(block.width, planeSide - at.x);
-  const int top = std::max(0, -at.y), bottom = std::min(block.height, planeSide - at.y);
-  for (int p = 0; p < blockPlaneCount; ++p)
-    for (int y = top; y < bottom; ++y)
-      for (int x = left; x < right; ++x) writes.push_back({p, at.x + x, at.y + y, block.at(p, x, y)});
-  return writes;
+CellRect pastedPart(const CellBlock& block, MapCell at) {
+  return {std::max(0, -at.x), std::max(0, -at.y), std::min(block.width, planeSide - at.x) - 1,
+          std::min(block.height, planeSide - at.y) - 1};
 }

@@ -19,7 +19,6 @@
 #include <string_view>
 #include <vector>
 
-#include "brush.h"
 #include "map_cells.h"
 #include "scenario.h"
 
@@ -44,6 +43,7 @@ std::string blockText(const CellBlock& block);
 // The block a text holds, or nothing when it is not a whole, valid block.
 std::optional<CellBlock> parseBlock(std::string_view text);
 
-// The block written with its top-left cell at `at`, on all six planes; cells
-// that fall off the map are left out.
-CellWrites pasteWrites(const CellBlock& block, MapCell at);
+// The part of the block that lands on the map with its top-left cell at
+// `at`, in the block's own cells; empty (no width or no height) when none
+// does. A paste writes it on all six planes.
+CellRect pastedPart(const CellBlock& block, MapCell at);

@@ -55,6 +55,13 @@ void noteCellChange(int plane, int x, int y, uint16_t before, uint16_t after) {
       {static_cast<uint8_t>(plane), static_cast<uint8_t>(x), static_cast<uint8_t>(y), before, after});
 }
 
+void expectCellChanges(size_t count) {
+  // Grown as push_back grows it, so that a drag's many small writes stay cheap.
+  Step& building = history().building;
+  if (building.size() + count > building.capacity())
+    building.reserve(std::max(building.size() + count, 2 * building.capacity()));
+}
+
 void noteChangesSince(const Planes& before) {
   const Planes& planes = session.planes;
   for (int p = 0; p < session.planeCount; ++p)

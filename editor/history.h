@@ -33,6 +33,9 @@ constexpr size_t historyMemoryLimit = size_t{64} << 20;
 void listenToHistory(HistoryListener listener);
 
 void noteCellChange(int plane, int x, int y, uint16_t before, uint16_t after);
+// Room for `count` more changes in the step being built, made at once: a
+// fill or a paste notes thousands.
+void expectCellChanges(size_t count);
 // Notes every cell that differs from `before` (a RELOAD).
 void noteChangesSince(const Planes& before);
 // Closes the step being built; one that changed nothing is dropped.

@@ -12,6 +12,7 @@
 #include "editor_session.h"
 #include "widget_registry.h"
 #include "graphics.h"
+#include "history.h"
 #include "keys.h"
 #include "map_screen.h"
 #include "stacked_planes.h"
@@ -47,17 +48,13 @@ void takeNoticeAway() {
 }
 
 void write(const CellWrites& writes) {
+  expectCellChanges(writes.size());
   for (const CellWrite& w : writes) setCell(w.plane, w.x, w.y, w.value);
 }
 
 uint16_t emptyValue(int plane) { return plane == MapPlane ? emptyMapCell : 0; }
 
-std::vector<MapCell> selectedCells() {
-  std::vector<MapCell> cells;
-  for (int y = session.painting.selection.top; y <= session.painting.selection.bottom; ++y)
-    for (int x = session.painting.selection.left; x <= session.painting.selection.right; ++x) cells.push_back({x, y});
-  return cells;
-}
+size_t cellCount(const CellRect& r) { return static_cast<size_t>(r.width()) * static_cast<size_t>(r.height()); }
 
 // The brush of the current plane, or the warning that there is none yet.
 bool brushReady() {
@@ -148,21 +145,32 @@ void applyBrush() {
   standardRedraw();
 }
 
+// A fill, a Delete and a paste write thousands of cells: straight through
+// setCell, with no list of them in between.
 void fill() {
-  CellWrites writes;
-  const int box = session.painting.brush[session.currentPlane];
-  if (session.painting.selected)
-    addTiled(writes, session.currentPlane, box, session.currentOwner, {session.painting.selection.left, session.painting.selection.top},
-             selectedCells());
-  else
-    addTiled(writes, session.currentPlane, box, session.currentOwner, current(), regionCells(session.planes[session.currentPlane], current()));
-  write(writes);
+  const int plane = session.currentPlane, box = session.painting.brush[plane], owner = session.currentOwner;
+  if (session.painting.selected) {
+    const CellRect& r = session.painting.selection;
+    expectCellChanges(cellCount(r));
+    for (int y = r.top; y <= r.bottom; ++y)
+      for (int x = r.left; x <= r.right; ++x)
+        setCell(plane, x, y, brushValue(plane, box, owner, x - r.left, y - r.top));
+  } else {
+    const MapCell anchor = current();
+    const std::vector<MapCell> region = regionCells(session.planes[plane], anchor);
+    expectCellChanges(region.size());
+    for (const MapCell& c : region)
+      setCell(plane, c.x, c.y, brushValue(plane, box, owner, c.x - anchor.x, c.y - anchor.y));
+  }
   standardRedraw();
 }
 
 void clearSelected(int firstPlane, int lastPlane) {
+  const CellRect& r = session.painting.selection;
+  expectCellChanges(cellCount(r) * static_cast<size_t>(lastPlane - firstPlane + 1));
   for (int p = firstPlane; p <= lastPlane; ++p)
-    for (const MapCell& c : selectedCells()) setCell(p, c.x, c.y, emptyValue(p));
+    for (int y = r.top; y <= r.bottom; ++y)
+      for (int x = r.left; x <= r.right; ++x) setCell(p, x, y, emptyValue(p));
   standardRedraw();
 }
 
@@ -174,7 +182,14 @@ void paste() {
     showNotice(nothingToPasteText);
     return;
   }
-  write(pasteWrites(*block, current()));
+  const MapCell at = current();
+  const CellRect part = pastedPart(*block, at);
+  if (part.width() > 0 && part.height() > 0) {
+    expectCellChanges(blockPlaneCount * cellCount(part));
+    for (int p = 0; p < blockPlaneCount; ++p)
+      for (int y = part.top; y <= part.bottom; ++y)
+        for (int x = part.left; x <= part.right; ++x) setCell(p, at.x + x, at.y + y, block->at(p, x, y));
+  }
   standardRedraw();
 }
 

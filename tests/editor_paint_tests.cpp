@@ -3,6 +3,7 @@
 // either side of it, and a block pasted over each edge of the map.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <ostream>
@@ -192,14 +193,12 @@ TEST(Brush, AStampOnceIsWhatThePickWritesClippedAtTheEdges) {
 }
 
 TEST(Brush, TilingFillsAnyCellsFromTheirAnchor) {
-  CellWrites writes;
-  const Cells area = {{5, 5}, {6, 5}, {7, 5}, {4, 4}, {8, 6}};
-  addTiled(writes, 0, upRL, 1, {5, 5}, area);
-  const auto cells = byCell(writes, 0);
-  EXPECT_EQ(cells.at({5, 5}), stampValue(templateStamps[upRL], 0, 0));
-  EXPECT_EQ(cells.at({7, 5}), stampValue(templateStamps[upRL], 0, 0));
-  EXPECT_EQ(cells.at({4, 4}), 0x00FF) << "the emptied cell tiles as it is";
-  EXPECT_EQ(cells.at({8, 6}), 0x00FF);
+  // Offsets from the anchor, of either sign.
+  const auto tiled = [](int dx, int dy) { return brushValue(0, upRL, 1, dx, dy); };
+  EXPECT_EQ(tiled(0, 0), stampValue(templateStamps[upRL], 0, 0));
+  EXPECT_EQ(tiled(2, 0), stampValue(templateStamps[upRL], 0, 0));
+  EXPECT_EQ(tiled(-1, -1), 0x00FF) << "the emptied cell tiles as it is";
+  EXPECT_EQ(tiled(3, 1), 0x00FF);
 }
 
 TEST(Paste, BlocksAreClippedAtEachEdge) {
@@ -215,12 +214,12 @@ TEST(Paste, BlocksAreClippedAtEachEdge) {
       {{64, 0}, 0, 2, "past the right"},
   };
   for (const auto& c : cases) {
-    const CellWrites writes = pasteWrites(block, c.at);
-    EXPECT_EQ(static_cast<int>(writes.size()), 6 * c.keptWidth * c.keptHeight) << c.edge;
-    for (const CellWrite& w : writes) {
-      EXPECT_TRUE(onMap(w.x, w.y)) << c.edge;
-      EXPECT_EQ(w.value, block.at(w.plane, w.x - c.at.x, w.y - c.at.y)) << c.edge;
-    }
+    const CellRect part = pastedPart(block, c.at);
+    EXPECT_EQ(std::max(part.width(), 0), c.keptWidth) << c.edge;
+    EXPECT_EQ(std::max(part.height(), 0), c.keptHeight) << c.edge;
+    if (part.width() <= 0 || part.height() <= 0) continue;
+    EXPECT_TRUE(onMap(c.at.x + part.left, c.at.y + part.top)) << c.edge;
+    EXPECT_TRUE(onMap(c.at.x + part.right, c.at.y + part.bottom)) << c.edge;
   }
 }
 
