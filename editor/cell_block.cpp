@@ -40,9 +40,9 @@ struct HexDigits {
 };
 constexpr HexDigits hexDigits;
 
-// A row of `width` values "hhhh hhhh ..." appended to `cells`. A paste of a
-// whole map reads 24,576 of them, so this is a plain walk over the bytes.
-bool readRow(std::string_view line, int width, int plane, std::vector<uint16_t>& cells) {
+// A row of `width` values "hhhh hhhh ..." into `cells`. A paste of a whole
+// map reads 24,576 of them, so this is a plain walk over the bytes.
+bool readRow(std::string_view line, int width, int plane, uint16_t* cells) {
   if (line.size() != static_cast<size_t>(width) * 5 - 1) return false;
   const unsigned lowLimit = highestLow(plane), highLimit = highestHigh(plane);
   const auto* at = reinterpret_cast<const unsigned char*>(line.data());
@@ -53,7 +53,7 @@ bool readRow(std::string_view line, int width, int plane, std::vector<uint16_t>&
     if ((d0 | d1 | d2 | d3) > 15) return false;
     const auto value = static_cast<uint16_t>(d0 << 12 | d1 << 8 | d2 << 4 | d3);
     if ((value & 0xFFu) > lowLimit || (value >> 8) > highLimit) return false;
-    cells.push_back(value);
+    cells[i] = value;
   }
   return true;
 }
@@ -97,11 +97,12 @@ std::optional<CellBlock> parseBlock(std::string_view text) {
   CellBlock block;
   if (!readSide(first.substr(0, space), block.width) || !readSide(first.substr(space + 1), block.height))
     return std::nullopt;
-  block.cells.reserve(static_cast<size_t>(blockPlaneCount) * block.width * block.height);
+  block.cells.resize(static_cast<size_t>(blockPlaneCount) * block.width * block.height);
+  uint16_t* row = block.cells.data();
   for (int p = 0; p < blockPlaneCount; ++p)
-    for (int y = 0; y < block.height; ++y) {
+    for (int y = 0; y < block.height; ++y, row += block.width) {
       // The text ending here is a row short, even if its last line is empty.
-      if (text.empty() || !readRow(takeLine(text), block.width, p, block.cells)) return std::nullopt;
+      if (text.empty() || !readRow(takeLine(text), block.width, p, row)) return std::nullopt;
     }
   if (!text.empty()) return std::nullopt;  // lines after the last row
   return block;

@@ -28,7 +28,10 @@ constexpr int maxBlockSide = planeSide;
 struct CellBlock {
   int width = 0, height = 0;
   std::vector<uint16_t> cells;  // plane by plane, row by row
-  uint16_t at(int plane, int x, int y) const { return cells[(static_cast<size_t>(plane) * height + y) * width + x]; }
+  uint16_t at(int plane, int x, int y) const { return *place(plane, x, y); }
+  const uint16_t* place(int plane, int x, int y) const {
+    return &cells[(static_cast<size_t>(plane) * height + y) * width + x];
+  }
 };
 
 // The values a plane's cell can be given by EDIT and KILL: on MAP any; on

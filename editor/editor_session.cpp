@@ -29,6 +29,19 @@ void setCell(int plane, int x, int y, uint16_t value) {
   setUnsavedChanges(true);
 }
 
+void setCellArea(int plane, int x, int y, int width, int height, const uint16_t* values, int stride) {
+  bool changed = false;
+  for (int j = 0; j < height; ++j, values += stride)
+    for (int i = 0; i < width; ++i) {
+      uint16_t& cell = session.planes[plane][x + i][y + j];
+      if (cell == values[i]) continue;
+      noteCellChange(plane, x + i, y + j, cell, values[i]);
+      cell = values[i];
+      changed = true;
+    }
+  if (changed) setUnsavedChanges(true);
+}
+
 void useScenarioFile(FILE* file) {
   if (session.file) (void)std::fclose(session.file);
   session.file = file;

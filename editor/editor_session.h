@@ -138,3 +138,8 @@ void useScenarioFile(FILE* file);
 
 // Stores a cell value; a change marks the scenario as unsaved.
 void setCell(int plane, int x, int y, uint16_t value);
+// setCell for every cell of the width x height area of `plane` whose top
+// left is (x, y), in reading order, the values row by row from `values`,
+// rows `stride` apart: a fill or a paste of thousands of cells without a
+// call for each.
+void setCellArea(int plane, int x, int y, int width, int height, const uint16_t* values, int stride);

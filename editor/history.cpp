@@ -50,11 +50,6 @@ void showStep(const Step& step) {
 
 }  // namespace
 
-void noteCellChange(int plane, int x, int y, uint16_t before, uint16_t after) {
-  history().building.push_back(
-      {static_cast<uint8_t>(plane), static_cast<uint8_t>(x), static_cast<uint8_t>(y), before, after});
-}
-
 void expectCellChanges(size_t count) {
   // Grown as push_back grows it, so that a drag's many small writes stay cheap.
   Step& building = history().building;

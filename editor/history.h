@@ -32,7 +32,11 @@ constexpr size_t historyMemoryLimit = size_t{64} << 20;
 // has been updated (HistoryEvent, editor_session.h).
 void listenToHistory(HistoryListener listener);
 
-void noteCellChange(int plane, int x, int y, uint16_t before, uint16_t after);
+// Inline: a fill or a paste notes thousands of changes.
+inline void noteCellChange(int plane, int x, int y, uint16_t before, uint16_t after) {
+  session.history.building.push_back(
+      {static_cast<uint8_t>(plane), static_cast<uint8_t>(x), static_cast<uint8_t>(y), before, after});
+}
 // Room for `count` more changes in the step being built, made at once: a
 // fill or a paste notes thousands.
 void expectCellChanges(size_t count);

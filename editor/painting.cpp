@@ -145,16 +145,18 @@ void applyBrush() {
   standardRedraw();
 }
 
-// A fill, a Delete and a paste write thousands of cells: straight through
-// setCell, with no list of them in between.
+// A fill, a Delete and a paste write thousands of cells: an area at a time
+// (setCellArea), with no list of them in between.
 void fill() {
   const int plane = session.currentPlane, box = session.painting.brush[plane], owner = session.currentOwner;
   if (session.painting.selected) {
     const CellRect& r = session.painting.selection;
-    expectCellChanges(cellCount(r));
+    std::vector<uint16_t> values;
+    values.reserve(cellCount(r));
     for (int y = r.top; y <= r.bottom; ++y)
-      for (int x = r.left; x <= r.right; ++x)
-        setCell(plane, x, y, brushValue(plane, box, owner, x - r.left, y - r.top));
+      for (int x = r.left; x <= r.right; ++x) values.push_back(brushValue(plane, box, owner, x - r.left, y - r.top));
+    expectCellChanges(values.size());
+    setCellArea(plane, r.left, r.top, r.width(), r.height(), values.data(), r.width());
   } else {
     const MapCell anchor = current();
     const std::vector<MapCell> region = regionCells(session.planes[plane], anchor);
@@ -168,9 +170,10 @@ void fill() {
 void clearSelected(int firstPlane, int lastPlane) {
   const CellRect& r = session.painting.selection;
   expectCellChanges(cellCount(r) * static_cast<size_t>(lastPlane - firstPlane + 1));
-  for (int p = firstPlane; p <= lastPlane; ++p)
-    for (int y = r.top; y <= r.bottom; ++y)
-      for (int x = r.left; x <= r.right; ++x) setCell(p, x, y, emptyValue(p));
+  for (int p = firstPlane; p <= lastPlane; ++p) {
+    const std::vector<uint16_t> empty(cellCount(r), emptyValue(p));
+    setCellArea(p, r.left, r.top, r.width(), r.height(), empty.data(), r.width());
+  }
   standardRedraw();
 }
 
@@ -187,8 +190,8 @@ void paste() {
   if (part.width() > 0 && part.height() > 0) {
     expectCellChanges(blockPlaneCount * cellCount(part));
     for (int p = 0; p < blockPlaneCount; ++p)
-      for (int y = part.top; y <= part.bottom; ++y)
-        for (int x = part.left; x <= part.right; ++x) setCell(p, at.x + x, at.y + y, block->at(p, x, y));
+      setCellArea(p, at.x + part.left, at.y + part.top, part.width(), part.height(),
+                  block->place(p, part.left, part.top), block->width);
   }
   standardRedraw();
 }
