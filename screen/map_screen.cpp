@@ -7,9 +7,9 @@
 #include "screen_state.h"
 
 void drawMapView(const ViewColours& colours) {
-  // The whole view as one block, put in one call: a whole-map change costs a
-  // fill or a paste no more than a row copy per pixel row. Each pixel row
-  // 7k is a grid line; the others are a grid pixel, then a cell's six.
+  // Made as one block and put in one call: a fill, a paste or a plane switch
+  // redraws all 4,096 cells, which cost a box each. Pixel rows 7k are grid
+  // lines; the others repeat a grid pixel and a cell's six pixels.
   static uint8_t view[4 + mapViewPixels * mapViewPixels];
   view[0] = static_cast<uint8_t>(mapViewPixels & 0xFF);
   view[1] = static_cast<uint8_t>(mapViewPixels >> 8);
@@ -29,11 +29,15 @@ void drawMapView(const ViewColours& colours) {
   }
   hideCursor();
   putBlock(1, 0, 0, view);
-  // The grid lines run one pixel past the view, to 448.
-  for (int i = 0; i < planeSide; ++i) {
-    drawLine(1, gridColour, mapViewPixels, cellPixels * i, mapViewPixels, cellPixels * i);
-    drawLine(1, gridColour, cellPixels * i, mapViewPixels, cellPixels * i, mapViewPixels);
-  }
+  // The grid lines run one pixel past the view, to 448: the column and the
+  // row there are put back as they were with the lines' ends in them.
+  static uint8_t edge[4 + mapViewPixels];
+  saveBlock(mapViewPixels, 0, mapViewPixels, mapViewPixels - 1, edge);
+  for (int i = 0; i < planeSide; ++i) edge[4 + cellPixels * i] = static_cast<uint8_t>(gridColour);
+  putBlock(1, mapViewPixels, 0, edge);
+  saveBlock(0, mapViewPixels, mapViewPixels - 1, mapViewPixels, edge);
+  for (int i = 0; i < planeSide; ++i) edge[4 + cellPixels * i] = static_cast<uint8_t>(gridColour);
+  putBlock(1, 0, mapViewPixels, edge);
   showCursor();
 }
 
