@@ -3,15 +3,18 @@
 // (the cells written through the history, the view redrawn) plus its
 // present at scale 4 (the changed pixels found and scaled into a window's
 // picture, as the window backend does before handing them to the window
-// system). The yardstick, in the same run: a plane switch, presented the
-// same way. And the history's memory after 10,000 whole-map
-// fills: what it counts and the process's peak resident size.
+// system). The yardsticks, in the same run: a plane switch, presented the
+// same way, and a plain memset of the window bytes a whole-map change
+// presents (what the machine's memory takes at the least). And the
+// history's memory after 10,000 whole-map fills: what it counts and the
+// process's peak resident size.
 #include <benchmark/benchmark.h>
 
 #ifndef _WIN32
 #include <sys/resource.h>
 #endif
 
+#include <cstring>
 #include <vector>
 
 #include "cell_block.h"
@@ -23,6 +26,7 @@
 #include "history.h"
 #include "keys.h"
 #include "kit.h"
+#include "map_screen.h"
 #include "widget_registry.h"
 #include "painting.h"
 
@@ -124,6 +128,27 @@ void BM_PlaneSwitch(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PlaneSwitch)->Unit(benchmark::kMicrosecond);
+
+// The second yardstick: the window rows a whole-map change presents at
+// scale 4 (every pixel row of the view but its 64 grid lines, four window
+// rows each), written with a plain memset.
+void BM_MemsetOfAWholeMapPresent(benchmark::State& state) {
+  static std::vector<uint32_t> window(static_cast<size_t>(screenWidth) * screenHeight * presentScale * presentScale);
+  const size_t rowBytes = sizeof(uint32_t) * mapViewPixels * presentScale;
+  int value = 0;
+  for (auto _ : state) {
+    ++value;
+    for (int y = 0; y < mapViewPixels; ++y) {
+      if (y % cellPixels == 0) continue;
+      for (int k = 0; k < presentScale; ++k)
+        std::memset(window.data() + static_cast<size_t>(y * presentScale + k) * screenWidth * presentScale, value,
+                    rowBytes);
+    }
+    benchmark::DoNotOptimize(window.data());
+  }
+  state.counters["MB"] = static_cast<double>(rowBytes) * (mapViewPixels - mapViewPixels / cellPixels) * presentScale / 1e6;
+}
+BENCHMARK(BM_MemsetOfAWholeMapPresent)->Unit(benchmark::kMicrosecond);
 
 long peakResidentKB() {
 #ifndef _WIN32
