@@ -42,7 +42,7 @@ std::vector<MapCell> regionCells(const Plane& plane, MapCell start) {
   std::vector<MapCell> region;
   if (!onMap(start.x, start.y)) return region;
   const uint16_t value = plane[start.x][start.y];
-  region.reserve(planeSide * planeSide);
+  region.reserve(static_cast<size_t>(planeSide) * planeSide);
   bool seen[planeSide][planeSide] = {};
   seen[start.x][start.y] = true;
   region.push_back(start);

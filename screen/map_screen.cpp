@@ -1,5 +1,6 @@
 #include "map_screen.h"
 
+#include <cstddef>
 #include <cstring>
 
 #include "graphics.h"
@@ -21,11 +22,12 @@ void drawMapView(const ViewColours& colours) {
     row += mapViewPixels;
     for (int x = 0; x < planeSide; ++x) {
       const int colour = colours[x][y];
-      row[cellPixels * x] = static_cast<uint8_t>(gridColour);
-      std::memset(row + cellPixels * x + 1, colour < 0 ? mapBackgroundColour : colour, cellPixels - 1);
+      uint8_t* cell = row + std::ptrdiff_t{cellPixels} * x;
+      cell[0] = static_cast<uint8_t>(gridColour);
+      std::memset(cell + 1, colour < 0 ? mapBackgroundColour : colour, cellPixels - 1);
     }
-    for (int k = 1; k < cellPixels - 1; ++k) std::memcpy(row + k * mapViewPixels, row, mapViewPixels);
-    row += (cellPixels - 1) * mapViewPixels;
+    for (std::ptrdiff_t k = 1; k < cellPixels - 1; ++k) std::memcpy(row + k * mapViewPixels, row, mapViewPixels);
+    row += std::ptrdiff_t{cellPixels - 1} * mapViewPixels;
   }
   hideCursor();
   putBlock(1, 0, 0, view);
