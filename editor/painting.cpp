@@ -149,20 +149,34 @@ void applyBrush() {
 // (setCellArea), with no list of them in between.
 void fill() {
   const int plane = session.currentPlane, box = session.painting.brush[plane], owner = session.currentOwner;
+  // What the brush writes at each place of one stamp, which the fill tiles.
+  const int w = brushWidth(plane, box), h = brushHeight(plane, box);
+  std::vector<uint16_t> stamp;
+  for (int dy = 0; dy < h; ++dy)
+    for (int dx = 0; dx < w; ++dx) stamp.push_back(brushValue(plane, box, owner, dx, dy));
+  const auto tiled = [&](int dx, int dy) {
+    return stamp[static_cast<size_t>(floorMod(dy, h)) * static_cast<size_t>(w) + static_cast<size_t>(floorMod(dx, w))];
+  };
   if (session.painting.selected) {
     const CellRect& r = session.painting.selection;
     std::vector<uint16_t> values;
     values.reserve(cellCount(r));
     for (int y = r.top; y <= r.bottom; ++y)
-      for (int x = r.left; x <= r.right; ++x) values.push_back(brushValue(plane, box, owner, x - r.left, y - r.top));
+      for (int x = r.left; x <= r.right; ++x) values.push_back(tiled(x - r.left, y - r.top));
     expectCellChanges(values.size());
     setCellArea(plane, r.left, r.top, r.width(), r.height(), values.data(), r.width());
   } else {
+    // The whole plane as it is, the region's cells given the brush: only
+    // those differ, and only what changes is noted.
     const MapCell anchor = current();
     const std::vector<MapCell> region = regionCells(session.planes[plane], anchor);
-    expectCellChanges(region.size());
+    std::vector<uint16_t> values(static_cast<size_t>(planeSide) * planeSide);
+    for (int y = 0; y < planeSide; ++y)
+      for (int x = 0; x < planeSide; ++x) values[static_cast<size_t>(y) * planeSide + x] = session.planes[plane][x][y];
     for (const MapCell& c : region)
-      setCell(plane, c.x, c.y, brushValue(plane, box, owner, c.x - anchor.x, c.y - anchor.y));
+      values[static_cast<size_t>(c.y) * planeSide + c.x] = tiled(c.x - anchor.x, c.y - anchor.y);
+    expectCellChanges(region.size());
+    setCellArea(plane, 0, 0, planeSide, planeSide, values.data(), planeSide);
   }
   standardRedraw();
 }
