@@ -16,8 +16,8 @@ constexpr size_t cellBytes = 7;
 // step that changed every cell of every plane (a RELOAD, a paste of a
 // whole-map block), whose cells take more room than the start's planes. A
 // length beyond it is garbage, not a record still to come.
-constexpr size_t largestStart = 2 + 65535 + 1 + 8 + 2 + scenarioPlaneCount * planeBytes;
-constexpr size_t largestStep = 4 + scenarioPlaneCount * planeCells * cellBytes;
+constexpr size_t largestStart = 2 + 65535 + 1 + 8 + 2 + static_cast<size_t>(scenarioPlaneCount) * planeBytes;
+constexpr size_t largestStep = 4 + static_cast<size_t>(scenarioPlaneCount) * planeCells * cellBytes;
 constexpr size_t largestPayload = std::max(largestStart, largestStep);
 
 constexpr std::array<uint32_t, 256> crcTable = [] {

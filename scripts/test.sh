@@ -10,9 +10,8 @@ bash scripts/setup.sh test
 
 jobs=$(nproc 2>/dev/null || echo 2)
 # Each step's time in the log, to keep the whole run well inside CI's limit.
-started=$SECONDS
 step() {
-  echo "== ${1} done, $((SECONDS - started)) s from the start" >&2
+  echo "== ${1} done, ${SECONDS} s from the start" >&2
 }
 
 step "set up"
