@@ -77,28 +77,29 @@ void emptyAgain(benchmark::State& state) {
   state.ResumeTiming();
 }
 
+// The timed part of each painting benchmark: the key's whole action and
+// its present, from an empty scenario each time.
+void timeKey(benchmark::State& state, int16_t key, int plane, const char* wroteNothing) {
+  for (auto _ : state) {
+    emptyAgain(state);
+    dispatch(keyEvent(key), MainScreen);
+    presentAtScale4();
+  }
+  if (session.planes[plane][63][63] == 0) state.SkipWithError(wroteNothing);
+}
+
 void BM_FillSelection(benchmark::State& state) {
   prepare(TerrainPlane);
   selectCells({0, 0, 63, 63});
   rememberBrush(TerrainPlane, 0);
-  for (auto _ : state) {
-    emptyAgain(state);
-    dispatch(keyEvent(keyF), MainScreen);
-    presentAtScale4();
-  }
-  if (session.planes[TerrainPlane][63][63] == 0) state.SkipWithError("the fill wrote nothing");
+  timeKey(state, keyF, TerrainPlane, "the fill wrote nothing");
 }
 BENCHMARK(BM_FillSelection)->Unit(benchmark::kMicrosecond);
 
 void BM_FillRegion(benchmark::State& state) {
   prepare(TerrainPlane);
   rememberBrush(TerrainPlane, 0);
-  for (auto _ : state) {
-    emptyAgain(state);
-    dispatch(keyEvent(keyF), MainScreen);
-    presentAtScale4();
-  }
-  if (session.planes[TerrainPlane][63][63] == 0) state.SkipWithError("the fill wrote nothing");
+  timeKey(state, keyF, TerrainPlane, "the fill wrote nothing");
 }
 BENCHMARK(BM_FillRegion)->Unit(benchmark::kMicrosecond);
 
@@ -106,12 +107,7 @@ void BM_PasteWholeMap(benchmark::State& state) {
   prepare(OverlayPlane);
   CellBlock block{64, 64, std::vector<uint16_t>(6 * 64 * 64, 1)};
   putClipboardText(blockText(block));
-  for (auto _ : state) {
-    emptyAgain(state);
-    dispatch(keyEvent(keyCtrlV), MainScreen);
-    presentAtScale4();
-  }
-  if (session.planes[OverlayPlane][63][63] == 0) state.SkipWithError("the paste wrote nothing");
+  timeKey(state, keyCtrlV, OverlayPlane, "the paste wrote nothing");
 }
 BENCHMARK(BM_PasteWholeMap)->Unit(benchmark::kMicrosecond);
 
