@@ -1,7 +1,9 @@
 #include "cell_block.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
+#include <cstring>
 
 #include "cell_panel.h"
 
@@ -29,33 +31,51 @@ bool readSide(std::string_view digits, int& side) {
 unsigned highestLow(int plane) { return valueLimits[plane]; }
 unsigned highestHigh(int plane) { return plane == 0 ? 0xFF : (plane == 3 || plane == 4) ? 4 : 0; }
 
-// The value of each lower-case hexadecimal digit, 16 for every other byte.
-struct HexDigits {
-  uint8_t value[256];
-  constexpr HexDigits() : value() {
-    for (uint8_t& v : value) v = 16;
-    for (int c = '0'; c <= '9'; ++c) value[c] = static_cast<uint8_t>(c - '0');
-    for (int c = 'a'; c <= 'f'; ++c) value[c] = static_cast<uint8_t>(c - 'a' + 10);
+// Two bytes of text read as one little-endian word: the value of the two
+// lower-case hexadecimal digits, or notDigits for anything else. A paste of
+// a whole map reads 49,152 such pairs; one look-up each is about half the
+// work of a look-up for each digit.
+static_assert(std::endian::native == std::endian::little, "digit pairs are read as little-endian words");
+constexpr uint16_t notDigits = 0x100;
+
+struct DigitPairs {
+  uint16_t value[1 << 16];
+  DigitPairs() {
+    const auto digit = [](int c) { return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1; };
+    for (int pair = 0; pair < (1 << 16); ++pair) {
+      const int high = digit(pair & 0xFF), low = digit(pair >> 8);
+      value[pair] = high < 0 || low < 0 ? notDigits : static_cast<uint16_t>(high << 4 | low);
+    }
   }
 };
-constexpr HexDigits hexDigits;
 
-// A row of `width` values "hhhh hhhh ..." into `cells`. A paste of a whole
-// map reads 24,576 of them, so this is a plain walk over the bytes.
+const DigitPairs& digitPairs() {
+  static const DigitPairs table;
+  return table;
+}
+
+// A row of `width` values "hhhh hhhh ..." into `cells`; every fault is
+// gathered and judged at the end, so the walk has no branch but its own.
 bool readRow(std::string_view line, int width, int plane, uint16_t* cells) {
   if (line.size() != static_cast<size_t>(width) * 5 - 1) return false;
   const unsigned lowLimit = highestLow(plane), highLimit = highestHigh(plane);
-  const auto* at = reinterpret_cast<const unsigned char*>(line.data());
-  for (int i = 0; i < width; ++i, at += 5) {
-    if (i + 1 < width && at[4] != ' ') return false;
-    const unsigned d0 = hexDigits.value[at[0]], d1 = hexDigits.value[at[1]], d2 = hexDigits.value[at[2]],
-                   d3 = hexDigits.value[at[3]];
-    if ((d0 | d1 | d2 | d3) > 15) return false;
-    const auto value = static_cast<uint16_t>(d0 << 12 | d1 << 8 | d2 << 4 | d3);
-    if ((value & 0xFFu) > lowLimit || (value >> 8) > highLimit) return false;
-    cells[i] = value;
+  const uint16_t* pairs = digitPairs().value;
+  const char* at = line.data();
+  unsigned bad = 0;
+  const auto value = [&](const char* digits) {
+    uint16_t first, second;
+    std::memcpy(&first, digits, 2);
+    std::memcpy(&second, digits + 2, 2);
+    const unsigned high = pairs[first], low = pairs[second];
+    bad |= ((high | low) & notDigits) | static_cast<unsigned>(low > lowLimit) | static_cast<unsigned>(high > highLimit);
+    return static_cast<uint16_t>(high << 8 | low);
+  };
+  for (int i = 0; i < width - 1; ++i, at += 5) {
+    cells[i] = value(at);
+    bad |= static_cast<unsigned>(at[4] != ' ');
   }
-  return true;
+  cells[width - 1] = value(at);
+  return bad == 0;
 }
 
 }  // namespace

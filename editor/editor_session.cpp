@@ -1,5 +1,8 @@
 #include "editor_session.h"
 
+#include <bit>
+#include <cstddef>
+#include <cstring>
 #include <memory>
 
 #include "history.h"
@@ -30,15 +33,29 @@ void setCell(int plane, int x, int y, uint16_t value) {
 }
 
 void setCellArea(int plane, int x, int y, int width, int height, const uint16_t* values, int stride) {
+  // A row's changes are gathered here and noted together: noted one at a
+  // time, each would reload the step's end after its byte-wide stores. Each
+  // is made as one word, since a paste of a whole map makes 24,576.
+  static_assert(sizeof(CellChange) == 8 && offsetof(CellChange, x) == 1 && offsetof(CellChange, y) == 2 &&
+                    offsetof(CellChange, before) == 4 && offsetof(CellChange, after) == 6,
+                "CellChange is made as a little-endian word");
+  static_assert(std::endian::native == std::endian::little);
+  CellChange row[planeSide];
   bool changed = false;
-  for (int j = 0; j < height; ++j, values += stride)
+  for (int j = 0; j < height; ++j, values += stride) {
+    const uint64_t where = static_cast<uint64_t>(plane) | static_cast<uint64_t>(x) << 8 | static_cast<uint64_t>(y + j) << 16;
+    int count = 0;
     for (int i = 0; i < width; ++i) {
       uint16_t& cell = session.planes[plane][x + i][y + j];
       if (cell == values[i]) continue;
-      noteCellChange(plane, x + i, y + j, cell, values[i]);
+      const uint64_t word = (where + (static_cast<uint64_t>(i) << 8)) | static_cast<uint64_t>(cell) << 32 |
+                            static_cast<uint64_t>(values[i]) << 48;
+      std::memcpy(&row[count++], &word, sizeof word);
       cell = values[i];
-      changed = true;
     }
+    noteCellChanges(row, row + count);
+    changed = changed || count > 0;
+  }
   if (changed) setUnsavedChanges(true);
 }
 

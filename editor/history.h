@@ -37,6 +37,10 @@ inline void noteCellChange(int plane, int x, int y, uint16_t before, uint16_t af
   session.history.building.push_back(
       {static_cast<uint8_t>(plane), static_cast<uint8_t>(x), static_cast<uint8_t>(y), before, after});
 }
+// Changes made together, noted at once.
+inline void noteCellChanges(const CellChange* first, const CellChange* last) {
+  session.history.building.insert(session.history.building.end(), first, last);
+}
 // Room for `count` more changes in the step being built, made at once: a
 // fill or a paste notes thousands.
 void expectCellChanges(size_t count);

@@ -42,18 +42,30 @@ std::vector<MapCell> regionCells(const Plane& plane, MapCell start) {
   std::vector<MapCell> region;
   if (!onMap(start.x, start.y)) return region;
   const uint16_t value = plane[start.x][start.y];
+  const auto holds = [&](int x, int y) { return plane[x][y] == value; };
   region.reserve(static_cast<size_t>(planeSide) * planeSide);
-  bool seen[planeSide][planeSide] = {};
-  seen[start.x][start.y] = true;
   region.push_back(start);
-  // The region itself is the queue: cells are taken in the order found.
-  for (size_t next = 0; next < region.size(); ++next) {
-    const MapCell c = region[next];
-    const MapCell sides[4] = {{c.x - 1, c.y}, {c.x + 1, c.y}, {c.x, c.y - 1}, {c.x, c.y + 1}};
-    for (const MapCell& n : sides) {
-      if (!onMap(n.x, n.y) || seen[n.x][n.y] || plane[n.x][n.y] != value) continue;
-      seen[n.x][n.y] = true;
-      region.push_back(n);
+  // A run of the value down a column (where a plane's cells lie next to
+  // each other) is taken whole; each run beside it in the next columns
+  // becomes a seed. A seed not yet seen starts a run nobody has taken.
+  bool seen[planeSide][planeSide] = {};
+  std::vector<MapCell> seeds = {start};
+  while (!seeds.empty()) {
+    const MapCell seed = seeds.back();
+    seeds.pop_back();
+    const int x = seed.x;
+    if (seen[x][seed.y]) continue;
+    int top = seed.y, bottom = seed.y;
+    while (top > 0 && holds(x, top - 1)) --top;
+    while (bottom < planeSide - 1 && holds(x, bottom + 1)) ++bottom;
+    for (int y = top; y <= bottom; ++y) {
+      seen[x][y] = true;
+      if (x != start.x || y != start.y) region.push_back({x, y});
+    }
+    for (const int beside : {x - 1, x + 1}) {
+      if (beside < 0 || beside >= planeSide) continue;
+      for (int y = top; y <= bottom; ++y)
+        if (holds(beside, y) && !seen[beside][y] && (y == top || !holds(beside, y - 1))) seeds.push_back({beside, y});
     }
   }
   return region;

@@ -11,7 +11,11 @@ void drawMapView(const ViewColours& colours) {
   // Made as one block and put in one call: a fill, a paste or a plane switch
   // redraws all 4,096 cells, which cost a box each. Pixel rows 7k are grid
   // lines; the others repeat a grid pixel and a cell's six pixels.
-  static uint8_t view[4 + mapViewPixels * mapViewPixels];
+  // The block's rows 16-byte aligned, after its 4-byte size: rows of this
+  // size are copied with `rep movsq`, which runs about three times slower on
+  // rows that are not.
+  alignas(16) static uint8_t aligned[12 + mapViewPixels * mapViewPixels];
+  uint8_t* const view = aligned + 12;
   view[0] = static_cast<uint8_t>(mapViewPixels & 0xFF);
   view[1] = static_cast<uint8_t>(mapViewPixels >> 8);
   view[2] = view[0];

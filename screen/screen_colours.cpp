@@ -5,12 +5,6 @@
 #include "graphics.h"
 #include "plane.h"
 
-int mapCellColour(uint16_t value) {
-  if (value == emptyMapCell) return -1;
-  const int templateNumber = value & 0xFF;
-  return templateNumber >= 13 && templateNumber <= 48 ? mapCliffColour : mapTemplateColour;
-}
-
 const PaletteColour screenColours[screenColourCount] = {
     {panelTextColour, 24, 32, 63},      // blue
     {mapBackgroundColour, 32, 54, 15},  // green

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <span>
 
+#include "plane.h"
+
 constexpr int gridColour = 0;
 constexpr int panelColour = 0;          // background of the cell panel
 constexpr int mapBackgroundColour = 5;  // a cell that shows nothing
@@ -17,8 +19,13 @@ constexpr int panelTextColour = 221;
 
 // The colour of a map cell (a map file's, the MAP plane's, an archive
 // map's), or -1 for the empty cell. The whole word marks the empty cell; the
-// template number alone picks the colour.
-int mapCellColour(uint16_t value);
+// template number alone picks the colour. Inline: a view redraw asks for
+// 4,096 of them.
+inline int mapCellColour(uint16_t value) {
+  if (value == emptyMapCell) return -1;
+  const int templateNumber = value & 0xFF;
+  return templateNumber >= 13 && templateNumber <= 48 ? mapCliffColour : mapTemplateColour;
+}
 
 struct PaletteColour {
   uint8_t entry, red, green, blue;  // 6-bit values

@@ -100,4 +100,28 @@ TEST(BlockText, DamagedBlocksAreRefusedWhole) {
   for (const auto& c : cases) EXPECT_FALSE(parseBlock(c.text)) << c.damage;
 }
 
+TEST(BlockText, EachDigitIsReadWhereverItStandsAndEveryOtherByteRefused) {
+  // A 1 x 1 block whose MAP cell takes any four digits; each byte is tried
+  // in each of the four places, and odd widths end a row without a pair.
+  const std::string digits = "0123456789abcdef";
+  for (int place = 0; place < 4; ++place)
+    for (int byte = 0; byte < 256; ++byte) {
+      std::string value = "0000";
+      value[place] = static_cast<char>(byte);
+      const auto block = parseBlock("fieldplan-block 1 1 1\n" + value + "\n0000\n0000\n0000\n0000\n0000\n");
+      const size_t digit = digits.find(static_cast<char>(byte));
+      ASSERT_EQ(block.has_value(), digit != std::string::npos) << "byte " << byte << " at " << place;
+      if (block) {
+        EXPECT_EQ(block->cells[0], digit << (4 * (3 - place))) << "byte " << byte << " at " << place;
+      }
+    }
+  const auto three = parseBlock("fieldplan-block 1 3 1\n00ff 1a40 0001\n0000 001c 0002\n0000 0000 0003\n"
+                                "0000 0000 0004\n0000 0000 0005\n0000 0000 0006\n");
+  ASSERT_TRUE(three);
+  EXPECT_EQ(three->cells[2], 1);
+  EXPECT_EQ(three->cells[3 * 5 + 2], 6);
+  EXPECT_FALSE(parseBlock("fieldplan-block 1 3 1\n00ff 1a40 000g\n0000 001c 0002\n0000 0000 0003\n"
+                          "0000 0000 0004\n0000 0000 0005\n0000 0000 0006\n"));
+}
+
 }  // namespace
