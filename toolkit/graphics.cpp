@@ -5,6 +5,7 @@
 #include "graphics.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
@@ -49,6 +50,20 @@ void verticalSpan(int x, int y1, int y2, uint8_t colour) {
   y2 = std::min(y2, screenHeight - 1);
   for (int y = y1; y <= y2; ++y) pixels[y * screenWidth + x] = colour;
 }
+
+// The eight pixels of a row of a glyph as one little-endian word: for each
+// of the row's bits, leftmost (0x80) first, a byte 0xFF where it is set.
+static_assert(fontCellWidth == 8 && std::endian::native == std::endian::little);
+constexpr uint64_t onesPerByte = 0x0101010101010101u;
+struct GlyphRowMasks {
+  uint64_t of[256];
+  constexpr GlyphRowMasks() : of() {
+    for (int bits = 0; bits < 256; ++bits)
+      for (int column = 0; column < 8; ++column)
+        if (bits & (0x80 >> column)) of[bits] |= uint64_t{0xFF} << (8 * column);
+  }
+};
+constexpr GlyphRowMasks glyphRowMasks;
 
 void clampRange(int& first, int& last) {
   first = std::max(first, 0);
@@ -152,6 +167,15 @@ void drawText(int, int foreground, int background, const char* text, int x, int 
     const int index = static_cast<unsigned char>(*text) - fontFirstChar;
     // Characters outside the font show as an empty cell.
     const uint8_t* glyph = index >= 0 && index < fontGlyphCount ? fontGlyphs[index] : blank;
+    if (onScreen(x, y) && onScreen(x + fontCellWidth - 1, y + fontCellHeight - 1)) {
+      // Whole on the screen, as nearly all text is: a row of it as one word.
+      for (int row = 0; row < fontCellHeight; ++row) {
+        const uint64_t mask = glyphRowMasks.of[glyph[row]];
+        const uint64_t pixelRow = (mask & fg * onesPerByte) | (~mask & bg * onesPerByte);
+        std::memcpy(pixelAddress(x, y + row), &pixelRow, sizeof pixelRow);
+      }
+      continue;
+    }
     for (int row = 0; row < fontCellHeight; ++row) {
       const uint8_t bits = glyph[row];
       for (int column = 0; column < fontCellWidth; ++column)
