@@ -153,6 +153,26 @@ void mapToolsSeeds(const std::string& target) {
   seed(target, "plotshot-all", join(6, {archive}));
 }
 
+// Clipboard texts: blocks of each size class, CR LF, the last line end
+// missing, and values at each plane's limits and past them.
+void blockTextSeeds(const std::string& target) {
+  const std::string small =
+      "fieldplan-block 1 2 1\n00ff 1a40\n0000 001c\n0020 0001\n013d 0400\n0116 0000\n000f 0000\n";
+  seed(target, "small", text(small));
+  std::string crlf;
+  for (const char c : small) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  seed(target, "small-crlf", text(crlf));
+  seed(target, "small-no-last-lf", text(small.substr(0, small.size() - 1)));
+  seed(target, "small-past-limit", text("fieldplan-block 1 2 1\n00ff 1a40\n0000 001d\n0020 0001\n013d 0400\n0116 0000\n000f 0000\n"));
+  std::string odd = "fieldplan-block 1 3 2\n";
+  for (int row = 0; row < 12; ++row) odd += "0000 0001 000" + std::string(1, "0123456789ab"[row]) + "\n";
+  seed(target, "three-by-two", text(odd));
+  std::string whole = "fieldplan-block 1 64 64\n";
+  for (int row = 0; row < 6 * 64; ++row)
+    for (int x = 0; x < 64; ++x) whole += std::string(x ? " " : "") + (row < 64 ? "00ff" : "0001") + (x == 63 ? "\n" : "");
+  seed(target, "whole-map", text(whole));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -167,5 +187,6 @@ int main(int argc, char** argv) {
   hexOffsetSeeds("hex_offset_fuzz");
   lineInputSeeds("line_input_fuzz");
   mapToolsSeeds("map_tools_fuzz");
+  blockTextSeeds("block_text_fuzz");
   return failed ? 1 : 0;
 }

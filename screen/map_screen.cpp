@@ -14,7 +14,7 @@ void drawMapView(const ViewColours& colours) {
   // The block's rows 16-byte aligned, after its 4-byte size: rows of this
   // size are copied with `rep movsq`, which runs about three times slower on
   // rows that are not.
-  alignas(16) static uint8_t aligned[12 + mapViewPixels * mapViewPixels];
+  alignas(16) static uint8_t aligned[12 + 4 + mapViewPixels * mapViewPixels];
   uint8_t* const view = aligned + 12;
   view[0] = static_cast<uint8_t>(mapViewPixels & 0xFF);
   view[1] = static_cast<uint8_t>(mapViewPixels >> 8);

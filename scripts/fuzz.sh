@@ -11,7 +11,8 @@ cd "$(dirname "$0")/.."
 
 seconds=${1:-10}
 build=build-fuzz
-targets=(scenario_reader_fuzz archive_reader_fuzz map_file_fuzz hex_offset_fuzz line_input_fuzz map_tools_fuzz)
+targets=(scenario_reader_fuzz archive_reader_fuzz map_file_fuzz hex_offset_fuzz line_input_fuzz map_tools_fuzz
+         block_text_fuzz)
 jobs=$(nproc 2>/dev/null || echo 2)
 
 if ! command -v clang++ >/dev/null; then
