@@ -35,4 +35,7 @@ if(NOT WIN32)
   add_window_test(editor_close_guard editor_close_guard_test.py $<TARGET_FILE:fieldplan>)
   # kill -9 and a crash loop: the recovery journal brings the edits back.
   add_window_test(editor_journal editor_journal_test.py $<TARGET_FILE:fieldplan>)
+  if(TEST editor_journal)
+    set_tests_properties(editor_journal PROPERTIES COST 60)  # the longest test by far: first
+  endif()
 endif()
