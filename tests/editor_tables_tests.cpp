@@ -25,7 +25,7 @@ TEST(Catalogues, SizesAndRuleBuiltEntries) {
     EXPECT_STREQ(names[0], "None");
   // 22 + n is "V" and n in two digits.
   for (int n = 1; n <= 37; ++n) {
-    char expected[8];
+    char expected[16];  // room for any int: -O1 cannot tell that n stays below 100
     std::snprintf(expected, sizeof expected, "V%02d", n);
     EXPECT_STREQ(structureNames[22 + n], expected);
   }
