@@ -6,6 +6,7 @@
 # sanitizer report). Needs clang and libclang-rt-14-dev (libFuzzer).
 #
 #   scripts/fuzz.sh [SECONDS_PER_TARGET]
+#   scripts/fuzz.sh build      only builds them
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -25,24 +26,21 @@ if ! { CXX=clang++ cmake -S . -B "$build" -DSUITE_FUZZ=ON -DSUITE_BENCH=OFF -DBU
   cat "$build/build.log"
   exit 1
 fi
+[ "$seconds" != build ] || exit 0
 
 # Fresh seeds each time; what libFuzzer adds to a working corpus stays.
 rm -rf "$build/seeds"
 "$build/fuzz/make_seeds" "$build/seeds" >/dev/null
 mkdir -p "$build/findings" "$build/logs"
 
-failed=0
-printf '%-22s %12s  %s\n' target executions result
-for target in "${targets[@]}"; do
-  corpus="$build/corpus/$target"
+# One target's run; its result line goes to $build/logs/TARGET.result.
+run_target() {
+  local target=$1 corpus="$build/corpus/$1" log="$build/logs/$1.log" status=0 runs result=ok
   mkdir -p "$corpus"
   cp "$build/seeds/$target"/* "$corpus"/
-  log="$build/logs/$target.log"
-  status=0
   "$build/fuzz/$target" "$corpus" -max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 \
     -print_final_stats=1 -artifact_prefix="$build/findings/$target-" >"$log" 2>&1 || status=$?
   runs=$(sed -n 's/^Done \([0-9]*\) runs.*/\1/p' "$log" | tail -n 1)
-  result=ok
   # libFuzzer ends with "Done N runs" only when nothing was found; a check
   # that fails, a sanitizer report, a leak or a timeout stops it earlier
   # with a non-zero status and an artifact.
@@ -50,9 +48,34 @@ for target in "${targets[@]}"; do
      grep -qE '^==[0-9]+==ERROR|runtime error:|ERROR: libFuzzer|fuzz check failed' "$log"; then
     result="FINDING (status $status), see $log"
     [ -n "$runs" ] || runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
+  fi
+  printf '%-22s %12s  %s\n' "$target" "${runs:-?}" "$result" >"$build/logs/$target.result"
+}
+
+# Each fuzzer runs on one core: as many at once as there are cores, each
+# for the full SECONDS.
+rm -f "$build"/logs/*.result
+running=0
+for target in "${targets[@]}"; do
+  if [ "$running" -ge "$jobs" ]; then
+    wait -n || true  # a run that could not even start shows as no result below
+    running=$((running - 1))
+  fi
+  run_target "$target" &
+  running=$((running + 1))
+done
+wait
+
+failed=0
+printf '%-22s %12s  %s\n' target executions result
+for target in "${targets[@]}"; do
+  if [ -f "$build/logs/$target.result" ]; then
+    cat "$build/logs/$target.result"
+    grep -q ' ok$' "$build/logs/$target.result" || failed=1
+  else
+    printf '%-22s %12s  %s\n' "$target" '?' "FINDING (no result), see $build/logs/$target.log"
     failed=1
   fi
-  printf '%-22s %12s  %s\n' "$target" "${runs:-?}" "$result"
 done
 if [ "$failed" -ne 0 ]; then
   echo "Findings: reproducers are in $build/findings/; run a target on one to see it again."
